@@ -1,0 +1,30 @@
+# kivo_plugin(NAME DELIVERABLE <MOVORA|TABRIN> [ALLOW_HOST_PROCESS_SYMBOLS] SOURCES ...)
+# A host plug-in: host/ compiled for this deliverable, one export, no
+# exceptions or RTTI, warnings as errors, loadable as NAME.so / NAME.dll.
+set(KIVO_HOST_SOURCES
+  ${CMAKE_SOURCE_DIR}/host/host_binders.cpp
+  ${CMAKE_SOURCE_DIR}/host/plugin_main.cpp)
+
+set(KIVO_PLUGIN_WARNINGS -Wall -Wextra -Werror -Wshadow -Wcast-align -Wno-cast-function-type)
+
+function(kivo_plugin name)
+  cmake_parse_arguments(ARG "ALLOW_HOST_PROCESS_SYMBOLS" "DELIVERABLE" "SOURCES" ${ARGN})
+  add_library(${name} MODULE ${KIVO_HOST_SOURCES} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/host ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE KIVO_FOR_${ARG_DELIVERABLE}=1)
+  target_compile_options(${name} PRIVATE ${KIVO_PLUGIN_WARNINGS}
+    $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>)
+  if(KIVO_WINDOWS)
+    set_target_properties(${name} PROPERTIES SUFFIX ".dll")
+  else()
+    set_target_properties(${name} PROPERTIES SUFFIX ".so")
+    if(NOT KIVO_SANITIZE AND NOT ARG_ALLOW_HOST_PROCESS_SYMBOLS)
+      target_link_options(${name} PRIVATE -Wl,-z,defs)
+    endif()
+  endif()
+endfunction()
+# ALLOW_HOST_PROCESS_SYMBOLS: on linux-i686 the library may leave the Windows
+# calls it makes undefined; the host process provides them (platform/win32),
+# as user32/gdi32 do on Windows.

@@ -1,0 +1,49 @@
+// Binders for the host entries of this deliverable: each has the entry's own
+// name, arguments and result, so plug-in code calls the host as if it were
+// linked to it. A binder fills its slot on first use and, when the host has
+// no such entry, gives the table's value when missing.
+#ifndef KIVO_HOST_BINDERS_H
+#define KIVO_HOST_BINDERS_H
+
+#include "kivo_records.h"
+#include "host_entries.def"
+
+#if defined(KIVO_FOR_MOVORA) == defined(KIVO_FOR_TABRIN)
+#error "compile host/ for exactly one deliverable: KIVO_FOR_MOVORA or KIVO_FOR_TABRIN"
+#endif
+
+#define KIVO_BOUND_BY_both(...) __VA_ARGS__
+#ifdef KIVO_FOR_MOVORA
+#define KIVO_BOUND_BY_Movora(...) __VA_ARGS__
+#define KIVO_BOUND_BY_Tabrin(...)
+#else
+#define KIVO_BOUND_BY_Movora(...)
+#define KIVO_BOUND_BY_Tabrin(...) __VA_ARGS__
+#endif
+
+namespace kivo {
+
+// The resolver the host passed to KIVOPluginMain; set before anything else.
+extern HostEntryResolver g_resolver;
+
+// Asks the stored resolver for an entry; null when there is none (or no resolver).
+void* ResolveHostEntry(const char* name);
+
+#define KIVO_DECLARE_BINDER(by, result, name, parameters, arguments, missing) \
+    KIVO_BOUND_BY_##by(result name parameters;)
+KIVO_HOST_ENTRIES(KIVO_DECLARE_BINDER)
+#undef KIVO_DECLARE_BINDER
+
+#ifdef KIVO_FOR_MOVORA
+// Raising an event: the host wants the word it wrote into the event's record.
+inline void* GetEventInstance(HostObject instance, const EventDefinition* event) {
+    return GetEventInstance(instance, event->hostWord);
+}
+#endif
+
+// The deliverable's own start-up, run as the last step of KIVOPluginMain.
+void PluginStartUp();
+
+}  // namespace kivo
+
+#endif
