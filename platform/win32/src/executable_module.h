@@ -1,0 +1,10 @@
+#pragma once
+
+#include <windows.h>
+
+namespace kivo_win32 {
+
+// The module handle that stands for the process's executable image.
+HMODULE ExecutableModule();
+
+}  // namespace kivo_win32
