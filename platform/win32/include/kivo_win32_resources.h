@@ -15,8 +15,9 @@ extern "C" {
 
 /* Makes bitmap `id` (1..65535) one of the executable's resources, replacing an
  * earlier one with that id; LoadBitmapA(GetModuleHandleA(NULL), id) then loads
- * it. The pixels are copied. Accepted: BI_RGB, 24 or 32 bits, either row
- * order. Returns nonzero on success. */
+ * it. `bits` holds the rows as a DIB does, each padded to 32 bits; they are
+ * copied. Accepted: BI_RGB, 24 or 32 bits, either row order. Returns nonzero
+ * on success. */
 KIVO_WIN32_API int KivoWin32RegisterExecutableBitmap(unsigned id, const BITMAPINFO* info,
                                                      const void* bits);
 
