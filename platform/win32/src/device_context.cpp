@@ -56,4 +56,14 @@ HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
   return HandleOf(dc->selected);
 }
 
+// The colour of a pixel of the selected bitmap, CLR_INVALID outside it.
+COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
+  MemoryDC* dc = FindMemoryDC(hdc);
+  if (dc == nullptr) return CLR_INVALID;
+  const Bitmap& bitmap = *dc->selected;
+  if (x < 0 || y < 0 || x >= bitmap.width || y >= bitmap.height) return CLR_INVALID;
+  Rgb colour = bitmap.PixelAt(x, y);
+  return RGB(colour.red, colour.green, colour.blue);
+}
+
 }  // extern "C"

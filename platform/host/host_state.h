@@ -1,0 +1,125 @@
+// The simulated host's inner state, shared by its files. Objects and strings
+// are kept by address so that a reference the host never made, or one already
+// released, is caught by the audit instead of crashing the host. Released
+// memory stays reserved until the next reset, so an address is never reused
+// within a session and a late release can always be told from a fresh object.
+#ifndef SIMHOST_HOST_STATE_H
+#define SIMHOST_HOST_STATE_H
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "simulated_host.h"
+
+namespace simhost {
+
+enum class HostClass {
+    Plugin,  // a class or control a plug-in registered
+    Movie,
+    EditableMovie,
+    MoviePlayer,
+    MemoryBlock,
+    FolderItem,
+    Picture,
+    Graphics,
+};
+
+struct TextStyle {
+    std::string font = "System";
+    int32_t size = 12;
+    uint32_t colour = 0;
+};
+
+// A device context over a 32-bit top-down DIB section.
+struct Surface {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+    uint32_t* bits = nullptr;
+    int width = 0, height = 0;
+};
+
+struct ObjectInfo {
+    HostClass hostClass = HostClass::Plugin;
+    std::string className;
+    int references = 1;
+    bool alive = true;
+    std::vector<uint8_t> memory;  // the instance: host words, then InstanceData
+    const ClassDefinition* classRecord = nullptr;
+    const ControlDefinition* controlRecord = nullptr;
+    std::map<std::string, void*> handlers;  // lower-case event name -> handler
+
+    void* quickTimeMovie = nullptr;
+    void* controller = nullptr;
+    void* blockAddress = nullptr;
+    std::string path;
+    Pixels pixels;
+    uint8_t descriptionFlag = 0;
+
+    std::shared_ptr<Surface> surface;  // Graphics: shared by a window and its controls' graphics
+    int originX = 0, originY = 0;      // Graphics: where its own (0, 0) lies on the surface
+    bool isControlGraphics = false;
+    TextStyle style;
+
+    HostObject window = nullptr;  // Control
+    HostRect bounds = {0, 0, 0, 0};
+    int invalidations = 0;
+};
+
+struct StringInfo {
+    int references = 1;
+    bool alive = true;
+    std::unique_ptr<KIVOStringRecord> record;
+    std::vector<uint8_t> storage;
+};
+
+struct EventSlot {
+    const EventDefinition* record;
+    std::string eventName;  // lower case
+};
+
+struct HostState {
+    Settings settings;
+    std::set<std::string> missingEntries, lateEntries;
+    std::map<std::string, int> lookups;
+    std::vector<std::string> lookupOrder;
+
+    std::map<const void*, StringInfo> strings;
+    std::map<const void*, ObjectInfo> objects;
+    std::map<std::string, std::string> constants;
+    std::set<std::string> unconvertible;
+    std::vector<std::string> violations;
+
+    std::vector<Registration> registrations;
+    int reportedVersion = -1;
+    std::vector<EventSlot> eventSlots;  // host word = kEventWordBase + index
+
+    DrawLog drawn;
+    MovieDisposer movieDisposer = nullptr;
+};
+
+HostState& State();
+
+constexpr uint32_t kEventWordBase = 0x45560000;
+// Host words before each InstanceData are filled with this byte; a plug-in
+// that writes outside its own data damages them and the audit says so.
+constexpr uint8_t kHostWordFill = 0xA5;
+
+// Looking up what the host made; null (and a recorded violation) otherwise.
+ObjectInfo* LiveObject(HostObject object, const char* use);
+StringInfo* LiveString(HostString text, const char* use);
+ObjectInfo* ObjectOf(HostObject object);  // live or not; null when unknown
+
+HostObject MakeObject(HostClass hostClass, const std::string& className);
+HostObject NewControlInstance(const ControlDefinition* record);  // constructed
+void DestroyObject(HostObject object, ObjectInfo& info);
+void DestroySurface(Surface& surface);
+
+}  // namespace simhost
+
+#endif

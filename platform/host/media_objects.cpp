@@ -1,0 +1,83 @@
+// The host's media classes as the plug-ins meet them: Movie and
+// EditableMovie over a QuickTime movie, MoviePlayer over a controller,
+// MemoryBlock over an address, FolderItem over a native path.
+#include "host_entries.h"
+#include "host_state.h"
+
+namespace simhost {
+
+namespace {
+
+ObjectInfo* LiveOfClass(HostObject object, const char* use, HostClass a, HostClass b) {
+    ObjectInfo* info = LiveObject(object, use);
+    if (info != nullptr && info->hostClass != a && info->hostClass != b) {
+        State().violations.push_back(std::string(use) + " of a " + info->className);
+        return nullptr;
+    }
+    return info;
+}
+
+ObjectInfo* LiveMovie(HostObject movie, const char* use) {
+    return LiveOfClass(movie, use, HostClass::Movie, HostClass::EditableMovie);
+}
+
+}  // namespace
+
+HostObject NewMemoryBlock(void* address) { return entry::PtrToMemoryBlock(address); }
+
+HostObject NewFolderItem(const std::string& nativePath) {
+    HostObject item = MakeObject(HostClass::FolderItem, "");
+    ObjectOf(item)->path = nativePath;
+    return item;
+}
+
+void* QuickTimeMovieOf(HostObject movie) {
+    ObjectInfo* info = ObjectOf(movie);
+    return info ? info->quickTimeMovie : nullptr;
+}
+
+HostObject NewMoviePlayer(void* controller) {
+    HostObject player = MakeObject(HostClass::MoviePlayer, "");
+    ObjectOf(player)->controller = controller;
+    return player;
+}
+
+void SetMovieDisposer(MovieDisposer disposer) { State().movieDisposer = disposer; }
+
+namespace entry {
+
+void* KIVO_CALL getMovieMovie(HostObject movie) {
+    ObjectInfo* info = LiveMovie(movie, "getMovieMovie");
+    return info ? info->quickTimeMovie : nullptr;
+}
+
+void KIVO_CALL KIVOSetMovieMovie(HostObject movie, void* quickTimeMovie) {
+    if (ObjectInfo* info = LiveMovie(movie, "KIVOSetMovieMovie")) info->quickTimeMovie = quickTimeMovie;
+}
+
+void* KIVO_CALL getMoviePlayerController(HostObject player) {
+    ObjectInfo* info = LiveOfClass(player, "getMoviePlayerController", HostClass::MoviePlayer,
+                                   HostClass::MoviePlayer);
+    return info ? info->controller : nullptr;
+}
+
+void* KIVO_CALL memoryBlockGetPtr(HostObject block) {
+    ObjectInfo* info = LiveOfClass(block, "memoryBlockGetPtr", HostClass::MemoryBlock, HostClass::MemoryBlock);
+    return info ? info->blockAddress : nullptr;
+}
+
+HostObject KIVO_CALL PtrToMemoryBlock(void* address) {
+    HostObject block = MakeObject(HostClass::MemoryBlock, "");
+    ObjectOf(block)->blockAddress = address;
+    return block;
+}
+
+HostString KIVO_CALL KIVOpathFromFolderItem(HostObject folderItem) {
+    ObjectInfo* info = LiveOfClass(folderItem, "KIVOpathFromFolderItem", HostClass::FolderItem,
+                                   HostClass::FolderItem);
+    if (info == nullptr || info->path.empty()) return nullptr;
+    return KIVOBuildString(info->path.data(), static_cast<int32_t>(info->path.size()));
+}
+
+}  // namespace entry
+}  // namespace simhost

@@ -1,0 +1,38 @@
+// Loading a plug-in library the way the host does: load it, find its one
+// export and call it once with the host's resolver.
+#ifndef SIMHOST_PLUGIN_LIBRARY_H
+#define SIMHOST_PLUGIN_LIBRARY_H
+
+#include <string>
+
+#include "host/kivo_records.h"
+
+namespace simhost {
+
+class PluginLibrary {
+public:
+    PluginLibrary() = default;
+    ~PluginLibrary() { Unload(); }
+    PluginLibrary(const PluginLibrary&) = delete;
+    PluginLibrary& operator=(const PluginLibrary&) = delete;
+
+    // Loads the library and calls KIVOPluginMain with the given resolver
+    // (the simulated host's when null). False when it cannot be loaded or
+    // has no entry point.
+    bool Load(const std::string& path, HostEntryResolver resolver = nullptr);
+    // Unloading drops the library's state, so that the next load starts as
+    // a fresh process would.
+    void Unload();
+    bool Loaded() const { return handle_ != nullptr; }
+    void* Symbol(const char* name) const;
+
+    // A plug-in named "Tabrin" or "Movora" beside the running program.
+    static std::string PathOf(const std::string& pluginName);
+
+private:
+    void* handle_ = nullptr;
+};
+
+}  // namespace simhost
+
+#endif

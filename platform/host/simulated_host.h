@@ -1,0 +1,178 @@
+// The simulated host: every host entry the plug-ins bind, with the host's own
+// argument lists, over an object model that keeps count of every reference so
+// that a test can audit what a plug-in took and gave back.
+//
+// The host is process-wide, as the real one is: the resolver handed to
+// KIVOPluginMain is a plain C function with no context.
+#ifndef SIMHOST_SIMULATED_HOST_H
+#define SIMHOST_SIMULATED_HOST_H
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/kivo_records.h"
+
+namespace simhost {
+
+// ---- Settings ---------------------------------------------------------------
+
+struct Settings {
+    double version = 2019.03;      // KIVOGetKXVersion
+    bool inRuntime = false;         // KIVOinRuntime: false in the development environment
+    int32_t moviesReady = 1;        // KIVOenterMovies
+    uint32_t systemFontEncoding = kKIVOEncodingMacRoman;  // KIVOGetFontEncoding("System")
+    std::string defaultCaption = "Untitled";              // PluginDefaultControlCaption
+    bool controlGraphicsAvailable = true;                 // KIVOGetControlGraphics
+    std::map<std::string, int32_t> stringWidths;          // measured widths that override the font's
+};
+
+Settings& CurrentSettings();
+
+// Starts a fresh host: no registrations, no objects, default settings, every
+// entry present. Call at the start of each test (Session does it).
+void ResetHost();
+
+// ---- The resolver -----------------------------------------------------------
+
+HostEntryResolver Resolver();
+std::vector<std::string> EntryNames();          // every entry the host provides
+void MakeEntryMissing(const std::string& name);  // the resolver answers null for it
+void MakeEntryAppearLate(const std::string& name);  // null on the first lookup only
+int LookupCount(const std::string& name);        // lookups of this name so far
+std::vector<std::string> LookedUpNames();        // in order of first lookup
+
+// ---- Strings ------------------------------------------------------------------
+
+HostString NewString(const std::string& text, uint32_t encoding = kKIVOEncodingNone);
+std::string TextOf(HostString text);
+int ReferenceCount(HostString text);  // 0 once released (or unknown)
+void Release(HostString text);        // as KIVOUnlockString
+void SetConstant(const std::string& name, const std::string& value);  // "#name" captions
+// Text that KIVOConvertString cannot bring into the given encoding gives nil.
+void MakeUnconvertible(const std::string& text);
+
+// ---- Objects ------------------------------------------------------------------
+
+HostObject NewInstance(const std::string& className);  // as PluginNewInstance
+std::string ClassOf(HostObject object);
+int ReferenceCount(HostObject object);
+void Release(HostObject object);  // as KIVOUnlockObject
+void Retain(HostObject object);   // as KIVOLockObject
+// The plug-in's InstanceData of a registered class or control instance.
+uint8_t* InstanceDataOf(HostObject object);
+
+HostObject NewMemoryBlock(void* address);  // as PtrToMemoryBlock
+HostObject NewFolderItem(const std::string& nativePath);
+void* QuickTimeMovieOf(HostObject movie);    // getMovieMovie
+HostObject NewMoviePlayer(void* controller);
+// Called with the QuickTime movie when the last reference to a host Movie goes.
+typedef void (*MovieDisposer)(void* quickTimeMovie);
+void SetMovieDisposer(MovieDisposer disposer);
+
+// ---- Pictures and graphics ------------------------------------------------------
+
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;  // row-major, top row first, 0xAARRGGBB
+    uint32_t At(int x, int y) const { return argb[static_cast<size_t>(y) * width + x]; }
+};
+
+HostObject NewPicture(const Pixels& pixels, uint8_t descriptionFlag = 0);
+HostObject LoadPicture(const std::string& path, uint8_t descriptionFlag = 0);  // PNG, BMP, JPEG
+const Pixels* PictureOf(HostObject picture);
+
+// A window surface: a device context over a 32-bit DIB section.
+HostObject NewGraphics(int width, int height, uint32_t fillArgb = 0xFFFFFFFF);
+void* DeviceContextOf(HostObject graphics);
+Pixels ReadPixels(HostObject graphics);
+bool WritePng(const Pixels& pixels, const std::string& path);
+
+// The bitmaps of the host application's executable (ids 304 to 307): linked
+// in as resources on Windows, registered from bin/bitmaps elsewhere.
+void RegisterExecutableBitmaps();
+
+// ---- Controls -----------------------------------------------------------------
+
+// A new instance of a registered control, constructed, on a window surface.
+HostObject NewControl(const std::string& controlName, HostObject window, HostRect bounds);
+void SetBounds(HostObject control, HostRect bounds);
+int InvalidationCount(HostObject control);
+void DrawControl(HostObject control);  // behaviour slot 2 with the window's graphics
+void DestroyControl(HostObject control);
+
+// ---- What the plug-ins drew -------------------------------------------------------
+
+struct DrawnString {
+    std::string text, font;
+    int32_t size, x, y;   // x, y in the graphics' own coordinates; y is the baseline
+    uint32_t colour;
+    bool onControlGraphics;
+};
+struct DrawnPicture {
+    HostObject picture;
+    HostRect rect;
+    uint32_t flag;
+};
+struct DrawLog {
+    std::vector<DrawnString> strings;
+    std::vector<DrawnPicture> pictures;
+    int specialBackgroundCalls = 0;
+};
+DrawLog& Drawn();
+
+// ---- Registration -------------------------------------------------------------------
+
+enum class RecordKind { Class, ClassExtension, ModuleMethod, Control };
+struct Registration {
+    RecordKind kind;
+    const void* record;
+    std::string name;  // class, extension or control name; a module method's declaration
+};
+const std::vector<Registration>& Registrations();
+int ReportedInterfaceVersion();  // -1 when RegisterPluginVersion was never called
+const ClassDefinition* FindClass(const std::string& name);
+const ControlDefinition* FindControl(const std::string& name);
+
+// ---- Calling what a plug-in registered -----------------------------------------------
+
+enum class ValueKind { Nothing, Integer, Boolean, Single, Double, String, Object, IntegerVariable };
+struct Value {
+    ValueKind kind = ValueKind::Nothing;
+    int32_t integer = 0;
+    bool boolean = false;
+    double real = 0.0;
+    HostString string = nullptr;
+    HostObject object = nullptr;
+    int32_t* variable = nullptr;
+
+    static Value Int(int32_t v) { Value r; r.kind = ValueKind::Integer; r.integer = v; return r; }
+    static Value Bool(bool v) { Value r; r.kind = ValueKind::Boolean; r.boolean = v; return r; }
+    static Value Real(double v) { Value r; r.kind = ValueKind::Double; r.real = v; return r; }
+    static Value Str(HostString v) { Value r; r.kind = ValueKind::String; r.string = v; return r; }
+    static Value Obj(HostObject v) { Value r; r.kind = ValueKind::Object; r.object = v; return r; }
+    static Value Nil() { return Obj(nullptr); }
+    static Value ByRef(int32_t* v) { Value r; r.kind = ValueKind::IntegerVariable; r.variable = v; return r; }
+};
+
+// A method of the instance's class, or of an extension of its host class, by name.
+Value CallMethod(HostObject instance, const std::string& name, const std::vector<Value>& arguments = {});
+Value CallModuleMethod(const std::string& name, const std::vector<Value>& arguments = {});
+// Properties, and property-style method pairs, by name.
+Value GetProperty(HostObject instance, const std::string& name);
+void SetProperty(HostObject instance, const std::string& name, const Value& value);
+
+// Event handlers of the host program: called by the plug-in with the instance
+// followed by the event's declared parameters.
+void SetEventHandler(HostObject instance, const std::string& eventName, void* handler);
+
+// ---- The audit ---------------------------------------------------------------------
+
+// Leaks, releases of dead or unknown references, damaged host words around the
+// plug-ins' data. Empty when all is well.
+std::vector<std::string> Audit();
+
+}  // namespace simhost
+
+#endif

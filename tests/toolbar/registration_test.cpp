@@ -1,0 +1,203 @@
+// Which hosts are offered the toolbar items, and the records they receive.
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "toolbar_test.h"
+
+namespace kivotest {
+namespace {
+
+using simhost::RecordKind;
+
+struct GateCase {
+    double version;
+    bool inRuntime;
+    bool registered;
+};
+
+class VersionGate : public HostTest, public ::testing::WithParamInterface<GateCase> {};
+
+TEST_P(VersionGate, RegistersBothControlsOnlyOnHostsThatShowToolbarItems) {
+    settings().version = GetParam().version;
+    settings().inRuntime = GetParam().inRuntime;
+    LoadPlugin("Tabrin");
+
+    EXPECT_EQ(simhost::ReportedInterfaceVersion(), 9);
+    const auto& registered = simhost::Registrations();
+    if (!GetParam().registered) {
+        EXPECT_TRUE(registered.empty());
+        return;
+    }
+    ASSERT_EQ(registered.size(), 2u);
+    EXPECT_EQ(registered[0].kind, RecordKind::Control);
+    EXPECT_EQ(registered[0].name, "StandardToolbarItem");
+    EXPECT_EQ(registered[1].name, "ToolbarItem");
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, VersionGate,
+                         ::testing::Values(GateCase{2008.01, true, true}, GateCase{2008.01, false, true},
+                                           GateCase{2019.03, true, true}, GateCase{7.0, true, false},
+                                           GateCase{7.0, false, true}, GateCase{5.9, false, true},
+                                           GateCase{5.89, false, false}, GateCase{5.9, true, false},
+                                           GateCase{0.0, false, false},
+                                           GateCase{std::numeric_limits<double>::quiet_NaN(), false, false}));
+
+TEST_F(HostTest, HostWithoutVersionEntryIsOfferedNothing) {
+    simhost::MakeEntryMissing("KIVOGetKXVersion");
+    LoadPlugin("Tabrin");
+    EXPECT_TRUE(simhost::Registrations().empty());
+}
+
+TEST_F(HostTest, HostWithoutRuntimeEntryCountsAsTheDevelopmentEnvironment) {
+    settings().version = 6.0;
+    settings().inRuntime = true;
+    simhost::MakeEntryMissing("KIVOinRuntime");
+    LoadPlugin("Tabrin");
+    EXPECT_EQ(simhost::Registrations().size(), 2u);
+}
+
+TEST_F(HostTest, HostWithoutRegistrationEntryReceivesNothingAndStartUpReturns) {
+    simhost::MakeEntryMissing("PluginRegisterControl");
+    LoadPlugin("Tabrin");
+    EXPECT_TRUE(simhost::Registrations().empty());
+    EXPECT_EQ(simhost::ReportedInterfaceVersion(), 9);
+}
+
+int g_versionReads = 0;
+double KIVO_CALL CountedVersion() {
+    ++g_versionReads;
+    return simhost::CurrentSettings().version;
+}
+void* KIVO_CALL CountingResolver(const char* name) {
+    if (std::strcmp(name, "KIVOGetKXVersion") == 0) return reinterpret_cast<void*>(&CountedVersion);
+    return simhost::Resolver()(name);
+}
+
+TEST_F(HostTest, VersionIsAskedOnceOnNewHostsAndTwiceOnOldOnes) {
+    for (double version : {2019.0, 6.0}) {
+        g_versionReads = 0;
+        simhost::ResetHost();
+        settings().version = version;
+        ASSERT_TRUE(plugin_.Load(simhost::PluginLibrary::PathOf("Tabrin"), &CountingResolver));
+        EXPECT_EQ(g_versionReads, version >= 2008.01 ? 1 : 2) << version;
+        EXPECT_EQ(simhost::Registrations().size(), 2u);
+        plugin_.Unload();
+    }
+}
+
+std::string Text(const char* s) { return s ? s : "(none)"; }
+
+std::vector<std::string> PropertyRows(const ControlDefinition& c) {
+    std::vector<std::string> rows;
+    for (uint32_t i = 0; i < c.propertyCount; ++i) {
+        const PropertyDefinition& p = c.properties[i];
+        rows.push_back(Text(p.group) + "|" + p.name + "|" + p.type + "|" + std::to_string(p.flags) + "|" +
+                       (p.getter == kKIVODirectAccess ? "direct" : "function") + "|" +
+                       (p.setter == kKIVODirectAccess ? "direct" : "function") + "|" +
+                       std::to_string(p.parameter) + "|" + std::to_string(p.reserved) + "|" +
+                       std::to_string(p.enumerationCount));
+    }
+    return rows;
+}
+
+std::vector<int> FilledSlots(const ControlDefinition& c) {
+    std::vector<int> slots;
+    for (int i = 0; i < 28; ++i) {
+        if (c.behaviour->slot[i] != nullptr) slots.push_back(i);
+    }
+    return slots;
+}
+
+bool ReservedWordsZero(const ControlDefinition& c) {
+    for (uint32_t word : c.reserved64) {
+        if (word != 0) return false;
+    }
+    return true;
+}
+
+TEST_F(ToolbarTest, StandardToolbarItemRecord) {
+    const ControlDefinition* c = simhost::FindControl("StandardToolbarItem");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->version, 9u);
+    EXPECT_EQ(c->dataSize, 20u);
+    EXPECT_EQ(c->flags, 0x44u);
+    EXPECT_EQ(c->firstId, 171u);
+    EXPECT_EQ(c->secondId, 172u);
+    EXPECT_EQ(c->defaultWidth, 40u);
+    EXPECT_EQ(c->defaultHeight, 40u);
+    EXPECT_NE(c->dataOffset, 0u) << "the host writes the data offset";
+    EXPECT_TRUE(ReservedWordsZero(*c));
+    EXPECT_EQ(PropertyRows(*c), (std::vector<std::string>{
+                                    "Appearance|Enabled|Boolean|0|direct|function|4|0|0",
+                                    "Behavior|Type|Integer|1|direct|direct|12|0|4",
+                                    "Behavior|IdentifierOther|String|0|direct|direct|16|0|0",
+                                }));
+    ASSERT_EQ(c->methodCount, 1u);
+    EXPECT_STREQ(c->methods[0].declaration, "Handle() as Integer");
+    EXPECT_EQ(c->methods[0].setterFunction, nullptr);
+    EXPECT_EQ(c->methods[0].flags, 0u);
+    EXPECT_EQ(c->events, nullptr);
+    EXPECT_EQ(c->eventCount, 0u);
+    EXPECT_EQ(FilledSlots(*c), (std::vector<int>{0, 1, 2, 9, 10}));
+}
+
+TEST_F(ToolbarTest, TypeOffersFourKindsAlthoughSevenNamesFollow) {
+    const PropertyDefinition& type = simhost::FindControl("StandardToolbarItem")->properties[1];
+    std::vector<std::string> names(type.enumerationEntries, type.enumerationEntries + 7);
+    EXPECT_EQ(type.enumerationCount, 4u);
+    EXPECT_EQ(names, (std::vector<std::string>{"Other", "Separator", "Space", "Flexible Space",
+                                               "Customize Toolbar", "Print", "Fonts"}));
+}
+
+TEST_F(ToolbarTest, ToolbarItemRecord) {
+    const ControlDefinition* c = simhost::FindControl("ToolbarItem");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->version, 9u);
+    EXPECT_EQ(c->dataSize, 32u);
+    EXPECT_EQ(c->flags, 0x44u);
+    EXPECT_EQ(c->firstId, 169u);
+    EXPECT_EQ(c->secondId, 170u);
+    EXPECT_EQ(c->defaultWidth, 40u);
+    EXPECT_EQ(c->defaultHeight, 40u);
+    EXPECT_TRUE(ReservedWordsZero(*c));
+    EXPECT_EQ(PropertyRows(*c), (std::vector<std::string>{
+                                    "Appearance|Enabled|Boolean|0|direct|function|4|0|0",
+                                    "Appearance|Caption|String|1|direct|function|12|0|0",
+                                    "Appearance|HelpTag|String|0|direct|function|16|0|0",
+                                    "Appearance|HelpTagLong|String|0|direct|function|20|0|0",
+                                    "Appearance|Image|Picture|1|direct|function|24|0|0",
+                                }));
+    ASSERT_EQ(c->methodCount, 2u);
+    EXPECT_STREQ(c->methods[0].declaration, "Handle() as Integer");
+    EXPECT_STREQ(c->methods[1].declaration, "SetImageFromIcon(Creator as string, Type as string)");
+    ASSERT_EQ(c->eventCount, 1u);
+    EXPECT_STREQ(c->events[0].declaration, "Action()");
+    EXPECT_NE(c->events[0].hostWord, 0u) << "the host writes its word at registration";
+    EXPECT_EQ(FilledSlots(*c), (std::vector<int>{0, 1, 2, 9, 10}));
+}
+
+TEST_F(ToolbarTest, EachControlFindsItsDataThroughItsOwnOffset) {
+    const ControlDefinition* standard = simhost::FindControl("StandardToolbarItem");
+    const ControlDefinition* item = simhost::FindControl("ToolbarItem");
+    ASSERT_NE(standard->dataOffset, item->dataOffset);
+
+    HeldObject a(NewItem("StandardToolbarItem"));
+    HeldObject b(NewItem("ToolbarItem"));
+    EXPECT_EQ(simhost::CallMethod(a, "Handle").integer, 0);
+    EXPECT_EQ(simhost::CallMethod(b, "Handle").integer, 0);
+    EXPECT_EQ(simhost::GetProperty(a, "Type").integer, 1);
+    EXPECT_TRUE(simhost::GetProperty(b, "Enabled").boolean);
+}
+
+TEST_F(ToolbarTest, IdleSlotsDoNothing) {
+    for (const char* name : {"StandardToolbarItem", "ToolbarItem"}) {
+        const ControlBehaviour* behaviour = simhost::FindControl(name)->behaviour;
+        typedef void(KIVO_CALL * Idle)();
+        reinterpret_cast<Idle>(behaviour->slot[9])();
+        reinterpret_cast<Idle>(behaviour->slot[10])();
+    }
+}
+
+}  // namespace
+}  // namespace kivotest

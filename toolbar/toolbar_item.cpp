@@ -1,0 +1,229 @@
+// ToolbarItem: an item with a caption, help tags and an image, drawn in the
+// development environment as its picture (or a "?" placeholder) above its
+// caption.
+#include "host/instance_data.h"
+#include "toolbar_controls.h"
+
+namespace tabrin {
+
+using namespace kivo;
+
+namespace {
+
+struct ToolbarItemData {
+    uint32_t reserved;  // the host's
+    uint8_t enabled;
+    uint8_t unused5[3];
+    int32_t handle;
+    HostString caption;
+    HostString helpTag;
+    HostString helpTagLong;
+    HostObject image;  // a Picture
+    HostString identifier;
+};
+static_assert(sizeof(ToolbarItemData) == 32, "ToolbarItem data layout");
+static_assert(offsetof(ToolbarItemData, caption) == 12, "Caption field");
+static_assert(offsetof(ToolbarItemData, image) == 24, "Image field");
+
+ToolbarItemData* DataOf(HostObject instance) {
+    return InstanceDataOf<ToolbarItemData>(instance, g_toolbarItemControl);
+}
+
+const char kItemIdentifier[] = "org.kivo.tabrin.genericToolbarItem";
+
+// The lowest 14 pixels of the bounds are the caption band.
+const int kCaptionBand = 14;
+const int kBaselineAboveBottom = 3;
+
+struct TextLook {
+    const char* font;
+    int32_t size;
+    uint32_t colour;
+};
+const TextLook kPlaceholderLook = {"Times New Roman", 30, 0x00A7A7A7};
+const TextLook kCaptionLook = {"Helvetica", 10, 0x00000000};
+
+HostString BuildText(const char* text) {
+    int32_t length = 0;
+    while (text[length] != '\0') ++length;
+    return KIVOBuildString(text, length);
+}
+
+void KIVO_CALL Construct(HostObject instance) {
+    ToolbarItemData* data = DataOf(instance);
+    data->caption = PluginDefaultControlCaption();
+    data->helpTag = nullptr;
+    data->helpTagLong = nullptr;
+    data->image = nullptr;
+    data->identifier = BuildText(kItemIdentifier);
+    data->handle = 0;
+    data->enabled = 1;
+}
+
+void ReleaseString(HostString& field) {
+    KIVOUnlockString(field);
+    field = nullptr;
+}
+
+void KIVO_CALL Destruct(HostObject instance) {
+    ToolbarItemData* data = DataOf(instance);
+    ReleaseString(data->caption);
+    ReleaseString(data->helpTag);
+    ReleaseString(data->helpTagLong);
+    ReleaseString(data->identifier);
+    if (data->image != nullptr) {
+        KIVOUnlockObject(data->image);
+        data->image = nullptr;
+    }
+}
+
+// Assigning the string a field already holds changes nothing.
+bool StoreString(HostString& field, HostString value) {
+    if (value == field) return false;
+    KIVOUnlockString(field);
+    field = value;
+    KIVOLockString(value);
+    return true;
+}
+
+void RequestRedraw(HostObject instance) {
+    if (!KIVOinRuntime()) KIVOInvalidateControl(instance);
+}
+
+void KIVO_CALL SetEnabled(HostObject instance, uint32_t /*hostWord*/, uint32_t value) {
+    DataOf(instance)->enabled = static_cast<uint8_t>(value);
+}
+
+void KIVO_CALL SetCaption(HostObject instance, uint32_t /*hostWord*/, HostString value) {
+    if (StoreString(DataOf(instance)->caption, value)) RequestRedraw(instance);
+}
+
+void KIVO_CALL SetHelpTag(HostObject instance, uint32_t /*hostWord*/, HostString value) {
+    StoreString(DataOf(instance)->helpTag, value);
+}
+
+void KIVO_CALL SetHelpTagLong(HostObject instance, uint32_t /*hostWord*/, HostString value) {
+    StoreString(DataOf(instance)->helpTagLong, value);
+}
+
+void KIVO_CALL SetImage(HostObject instance, uint32_t /*hostWord*/, HostObject value) {
+    ToolbarItemData* data = DataOf(instance);
+    if (data->image != nullptr) KIVOUnlockObject(data->image);
+    data->image = value;
+    KIVOLockObject(value);
+    RequestRedraw(instance);
+}
+
+int32_t KIVO_CALL Handle(HostObject instance) { return DataOf(instance)->handle; }
+
+// Icons by creator and type do not exist on this platform.
+void KIVO_CALL SetImageFromIcon(HostObject /*instance*/, HostString /*creator*/, HostString /*type*/) {}
+
+void SetLook(HostObject graphics, HostString font, const TextLook& look) {
+    HostTextStyle style = {1, font, look.size, look.colour, 0};
+    KIVOSetGraphicsStyle(graphics, &style);
+}
+
+// Centred across the item: half of what the text leaves, toward zero.
+int32_t CentredX(const HostRect& r, int32_t textWidth) {
+    return ((r.right - r.left) - textWidth) / 2;
+}
+
+void DrawImage(HostObject image, void* dc, const HostRect& area) {
+    PictureDescription description = {};
+    lockPictureDescription(image, &description);
+    uint32_t flag = description.flag;
+    unlockPictureDescription(image);
+    drawPicturePrimitive(dc, image, &area, flag);
+}
+
+void DrawPlaceholder(HostObject graphics, const HostRect& r, const HostRect& area) {
+    HostString font = BuildText(kPlaceholderLook.font);
+    SetLook(graphics, font, kPlaceholderLook);
+    HostString mark = BuildText("?");
+    int32_t width = RuntimeGraphicsStringWidth(graphics, mark);
+    int32_t y = (area.bottom - area.top) - kBaselineAboveBottom;
+    RuntimeGraphicsDrawString(graphics, mark, CentredX(r, width), y, 0);
+    KIVOUnlockString(mark);
+    KIVOUnlockString(font);
+}
+
+void DrawCaption(HostObject graphics, HostString storedCaption, const HostRect& r) {
+    HostString caption = PluginInterpretConstantValue(storedCaption);
+    KIVOStripAmpersands(&caption);
+    HostString font = BuildText(kCaptionLook.font);
+    SetLook(graphics, font, kCaptionLook);
+    int32_t width = RuntimeGraphicsStringWidth(graphics, caption);
+    int32_t y = (r.bottom - r.top) - kBaselineAboveBottom;
+    RuntimeGraphicsDrawString(graphics, caption, CentredX(r, width), y, 0);
+    KIVOUnlockString(caption);
+    KIVOUnlockString(font);
+}
+
+void KIVO_CALL Draw(HostObject instance, HostObject graphics) {
+    if (KIVOinRuntime()) return;
+    HostRect r = {0, 0, 0, 0};
+    GetControlBounds(instance, &r);
+    HostObject own = KIVOGetControlGraphics(instance);
+    HostObject text = own != nullptr ? own : graphics;
+    if (text == nullptr) return;
+    void* dc = KIVOGraphicsDC(graphics);
+    uint32_t background = 0;  // the host's to use; not read here
+    KIVOSetSpecialBackground(instance, &background);
+
+    ToolbarItemData* data = DataOf(instance);
+    HostRect imageArea = {r.top, r.left, static_cast<int16_t>(r.bottom - kCaptionBand), r.right};
+    if (data->image != nullptr) {
+        DrawImage(data->image, dc, imageArea);
+    } else {
+        DrawPlaceholder(text, r, imageArea);
+    }
+    DrawCaption(text, data->caption, r);
+    if (own != nullptr) KIVOUnlockObject(own);
+}
+
+PropertyDefinition kProperties[] = {
+    // group,       name,          type,      flags, getter,            setter,                                   parameter
+    {"Appearance", "Enabled",     "Boolean", 0, kKIVODirectAccess, reinterpret_cast<void*>(&SetEnabled),     4, 0, 0, nullptr},
+    {"Appearance", "Caption",     "String",  1, kKIVODirectAccess, reinterpret_cast<void*>(&SetCaption),     12, 0, 0, nullptr},
+    {"Appearance", "HelpTag",     "String",  0, kKIVODirectAccess, reinterpret_cast<void*>(&SetHelpTag),     16, 0, 0, nullptr},
+    {"Appearance", "HelpTagLong", "String",  0, kKIVODirectAccess, reinterpret_cast<void*>(&SetHelpTagLong), 20, 0, 0, nullptr},
+    {"Appearance", "Image",       "Picture", 1, kKIVODirectAccess, reinterpret_cast<void*>(&SetImage),       24, 0, 0, nullptr},
+};
+
+MethodDefinition kMethods[] = {
+    {reinterpret_cast<void*>(&Handle), nullptr, "Handle() as Integer", 0},
+    {reinterpret_cast<void*>(&SetImageFromIcon), nullptr, "SetImageFromIcon(Creator as string, Type as string)", 0},
+};
+
+EventDefinition kEvents[] = {
+    {"Action()", 0},
+};
+
+ControlBehaviour kBehaviour = {{
+    reinterpret_cast<void*>(&Construct),  // 0
+    reinterpret_cast<void*>(&Destruct),   // 1
+    reinterpret_cast<void*>(&Draw),       // 2
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    reinterpret_cast<void*>(&DoNothing),  // 9
+    reinterpret_cast<void*>(&DoNothing),  // 10
+}};
+
+}  // namespace
+
+ControlDefinition g_toolbarItemControl = {
+    kKIVOInterfaceVersion,
+    "ToolbarItem",
+    sizeof(ToolbarItemData),
+    0x44,      // flags
+    169, 170,  // resource ids
+    40, 40,    // default width, height
+    kProperties, sizeof kProperties / sizeof kProperties[0],
+    kMethods, sizeof kMethods / sizeof kMethods[0],
+    kEvents, sizeof kEvents / sizeof kEvents[0],
+    &kBehaviour,
+    0,  // data offset: the host's
+    {0, 0, 0, 0, 0, 0, 0},
+};
+
+}  // namespace tabrin
