@@ -1,0 +1,88 @@
+/*
+ * Controls of this QuickTime for tests and hosts: what is live, making an
+ * operation fail, the settings that a real installation would carry, and the
+ * state that tests must read back. Plain cdecl C functions, exported by
+ * QuickTime.qts beside its QuickTime operations.
+ *
+ * An "operation" is a call of a QuickTime function that can fail: one that
+ * makes something (handles, pointers, containers, movies, CF objects,
+ * component instances), answers an error code, or makes a component call.
+ * Disposals, accessors and state setters never fail and are not counted.
+ */
+#ifndef KIVO_QT_SUBSTITUTE_CONTROL_H
+#define KIVO_QT_SUBSTITUTE_CONTROL_H
+
+#include "qt_api.h"
+
+/* Live objects, each kind counted apart (an atom container is not also
+ * counted as a handle). */
+typedef enum QTSubstituteLiveKind {
+  kQTSubstituteLiveHandles = 0,
+  kQTSubstituteLivePointers = 1,
+  kQTSubstituteLiveAtomContainers = 2,
+  kQTSubstituteLiveMovies = 3,
+  kQTSubstituteLiveCFObjects = 4,
+  kQTSubstituteLiveComponentInstances = 5,
+  kQTSubstituteLiveDataHandlers = 6, /* open instances of 'dhlr' components */
+  kQTSubstituteLiveGWorlds = 7,
+  kQTSubstituteLiveKindCount = 8
+} QTSubstituteLiveKind;
+
+QT_API(int32_t) QTSubstituteLiveCount(QTSubstituteLiveKind kind);
+/* The sum over every kind: 0 when nothing is left behind. */
+QT_API(int32_t) QTSubstituteLiveTotal(void);
+
+/* Fault injection: the n-th operation from now fails the way QuickTime fails
+ * it (memFullErr for anything that allocates, gestaltUndefSelectorErr for
+ * Gestalt), without effect. 0 switches it off; it switches itself off once it
+ * has fired. */
+QT_API(void) QTSubstituteFailOperation(int32_t n);
+/* Operations made since the last reset. */
+QT_API(int32_t) QTSubstituteOperationCount(void);
+
+/* Back to a fresh QuickTime: disposes of everything left live, clears the
+ * errors, the access keys, the fault injection and the operation count, puts
+ * back the default settings, and makes the screen port current again. */
+QT_API(void) QTSubstituteReset(void);
+
+/* Gestalt: the answer to a selector (for 'qtim', QuickTime's version, major
+ * version in the top byte, by default 0x07608000), or makes a selector
+ * unknown. */
+QT_API(void) QTSubstituteSetGestalt(OSType selector, int32_t response);
+QT_API(void) QTSubstituteRemoveGestalt(OSType selector);
+QT_API(void) QTSubstituteSetQuickTimeVersion(int32_t version);
+
+/* Preferences are kept in the file "QuickTime.qtp" of a folder: the one set
+ * here when not null, else the folder named by the environment variable
+ * QTSUBSTITUTE_PREFERENCES, else "QuickTime" under the user's own settings
+ * folder ($XDG_CONFIG_HOME, else $HOME/.config on Linux; the application-data
+ * folder on Windows). Null goes back to the default. The folder is made when
+ * a preference is first stored. */
+QT_API(void) QTSubstituteSetPreferencesFolder(const char* folder);
+/* The file in use, NUL-terminated into buffer; false when it does not fit. */
+QT_API(Boolean) QTSubstituteGetPreferencesFile(char* buffer, int32_t bufferSize);
+
+/* Access keys registered now, of one type (a C string) or of all types (null). */
+QT_API(int32_t) QTSubstituteAccessKeyCount(const char* accessKeyType);
+
+/* How many times MoviesTask has serviced this movie. */
+QT_API(int32_t) QTSubstituteMovieTaskCount(Movie theMovie);
+/* How a movie was made: the new-movie flags (for property-based creation,
+ * the flags its properties stand for), the type of the data reference it
+ * was opened from, and the bytes of one of that reference's extensions
+ * ('fnam': the length-prefixed name; 'mime': the extension atom's bytes),
+ * copied into buffer: the extension's size, or -1 when it has none. */
+QT_API(int32_t) QTSubstituteMovieFlags(Movie theMovie);
+QT_API(OSType) QTSubstituteMovieDataRefType(Movie theMovie);
+QT_API(int32_t) QTSubstituteMovieDataRefExtension(Movie theMovie, OSType extensionType,
+                                                  void* buffer, int32_t bufferSize);
+
+/* The current port and device, as GetGWorld answers them, and the fixed ones
+ * this QuickTime starts with and uses while it services movies. */
+QT_API(CGrafPtr) QTSubstituteCurrentPort(void);
+QT_API(GDHandle) QTSubstituteCurrentDevice(void);
+QT_API(CGrafPtr) QTSubstituteScreenPort(void);
+QT_API(GDHandle) QTSubstituteMainDevice(void);
+QT_API(CGrafPtr) QTSubstituteMovieDrawingPort(void);
+
+#endif

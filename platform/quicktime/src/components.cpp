@@ -1,0 +1,339 @@
+#include "components.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "data_handlers.h"
+#include "memory.h"
+#include "operation.h"
+
+namespace qts {
+namespace {
+
+struct Registry {
+  std::vector<std::unique_ptr<ComponentRecord>> components;  // in registration order
+  std::vector<std::unique_ptr<ComponentInstanceRecord>> instances;
+  bool builtInsRegistered = false;
+};
+
+Registry& TheRegistry() {
+  static Registry registry;
+  if (!registry.builtInsRegistered) {
+    registry.builtInsRegistered = true;
+    RegisterDataHandlerComponents();
+  }
+  return registry;
+}
+
+bool Matches(const ComponentDescription& have, const ComponentDescription& looking) {
+  return (looking.componentType == 0 || looking.componentType == have.componentType) &&
+         (looking.componentSubType == 0 || looking.componentSubType == have.componentSubType) &&
+         (looking.componentManufacturer == 0 ||
+          looking.componentManufacturer == have.componentManufacturer) &&
+         (have.componentFlags & looking.componentFlagsMask) ==
+             (looking.componentFlags & looking.componentFlagsMask);
+}
+
+int32_t WordCount(const ComponentParameters* params) { return params->paramSize / 4; }
+
+// Calls `function` with the storage and `sizeof...(I)` parameter words in the
+// documented call's order.
+template <size_t... I>
+ComponentResult CallWithWords(ProcPtr function, Handle storage, const int32_t* words,
+                              std::index_sequence<I...>) {
+  using Function = ComponentResult(QT_CALL*)(Handle, decltype(I, int32_t())...);
+  return reinterpret_cast<Function>(function)(storage, words[I]...);
+}
+
+template <size_t... N>
+constexpr auto CallersByArity(std::index_sequence<N...>) {
+  using Caller = ComponentResult (*)(ProcPtr, Handle, const int32_t*);
+  return std::array<Caller, sizeof...(N)>{[](ProcPtr f, Handle s, const int32_t* w) {
+    return CallWithWords(f, s, w, std::make_index_sequence<N>());
+  }...};
+}
+
+constexpr int kMaxParameterWords = 16;
+
+}  // namespace
+
+Component RegisterComponentEntry(const ComponentDescription& description, ComponentRoutineProcPtr entry,
+                                 const std::string& name, const std::string& info, bool builtIn) {
+  auto record = std::make_unique<ComponentRecord>(ComponentRecord{description, name, info, entry, builtIn});
+  Component component = record.get();
+  TheRegistry().components.push_back(std::move(record));
+  return component;
+}
+
+ComponentRecord* FindComponentRecord(Component component) {
+  for (auto& record : TheRegistry().components)
+    if (record.get() == component) return record.get();
+  return nullptr;
+}
+
+ComponentInstanceRecord* FindInstance(ComponentInstance instance) {
+  for (auto& record : TheRegistry().instances)
+    if (record.get() == instance) return record.get();
+  return nullptr;
+}
+
+Component FindNext(Component after, const ComponentDescription* looking) {
+  ComponentDescription any{};
+  const ComponentDescription& wanted = looking ? *looking : any;
+  auto& components = TheRegistry().components;
+  auto start = components.begin();
+  if (after) {
+    start = std::find_if(components.begin(), components.end(),
+                         [&](const auto& record) { return record.get() == after; });
+    if (start == components.end()) return nullptr;
+    ++start;
+  }
+  for (auto it = start; it != components.end(); ++it)
+    if (Matches((*it)->description, wanted)) return it->get();
+  return nullptr;
+}
+
+OSErr OpenInstance(Component component, ComponentInstance* instance) {
+  *instance = nullptr;
+  ComponentRecord* record = FindComponentRecord(component);
+  if (!record) return invalidComponentID;
+  auto opened = std::make_unique<ComponentInstanceRecord>(ComponentInstanceRecord{record, nullptr, noErr});
+  ComponentInstance candidate = opened.get();
+  TheRegistry().instances.push_back(std::move(opened));
+  ComponentResult result = Request(candidate, kComponentOpenSelect, candidate);
+  if (result != noErr) {
+    auto& instances = TheRegistry().instances;
+    instances.erase(std::remove_if(instances.begin(), instances.end(),
+                                   [&](const auto& live) { return live.get() == candidate; }),
+                    instances.end());
+    return static_cast<OSErr>(result);
+  }
+  *instance = candidate;
+  return noErr;
+}
+
+OSErr CloseInstance(ComponentInstance instance) {
+  if (!FindInstance(instance)) return invalidComponentID;
+  ComponentResult result = Request(instance, kComponentCloseSelect, instance);
+  auto& instances = TheRegistry().instances;
+  instances.erase(std::remove_if(instances.begin(), instances.end(),
+                                 [&](const auto& live) { return live.get() == instance; }),
+                  instances.end());
+  return static_cast<OSErr>(result);
+}
+
+ComponentResult CallInstance(ComponentInstance instance, ComponentParameters* params) {
+  ComponentInstanceRecord* record = FindInstance(instance);
+  if (!record) return badComponentInstance;
+  if (!params || params->paramSize % 4 != 0) return paramErr;
+  return record->component->entry(params, record->storage);
+}
+
+ComponentResult CallWithStorage(Handle storage, ComponentParameters* params, ProcPtr function) {
+  static const auto callers = CallersByArity(std::make_index_sequence<kMaxParameterWords + 1>());
+  if (!params || !function || WordCount(params) > kMaxParameterWords) return paramErr;
+  int32_t words[kMaxParameterWords] = {};
+  int32_t count = WordCount(params);
+  for (int32_t i = 0; i < count; ++i) words[i] = params->params[count - 1 - i];
+  return callers[static_cast<size_t>(count)](function, storage, words);
+}
+
+int32_t LiveInstanceCount(OSType componentTypeOrZero) {
+  int32_t count = 0;
+  for (auto& instance : TheRegistry().instances)
+    count += componentTypeOrZero == 0 || instance->component->description.componentType == componentTypeOrZero;
+  return count;
+}
+
+void CloseAllInstances() {
+  while (!TheRegistry().instances.empty()) CloseInstance(TheRegistry().instances.back().get());
+}
+
+OSErr UnregisterComponentEntry(Component component) {
+  ComponentRecord* record = FindComponentRecord(component);
+  if (!record || record->builtIn) return invalidComponentID;
+  for (auto& instance : TheRegistry().instances)
+    if (instance->component == record) return validInstancesExist;
+  auto& components = TheRegistry().components;
+  components.erase(std::remove_if(components.begin(), components.end(),
+                                  [&](const auto& live) { return live.get() == record; }),
+                   components.end());
+  return noErr;
+}
+
+void ForgetRegisteredComponents() {
+  auto& components = TheRegistry().components;
+  components.erase(std::remove_if(components.begin(), components.end(),
+                                  [](const auto& record) { return !record->builtIn; }),
+                   components.end());
+}
+
+int32_t FirstParameter(const ComponentParameters* params) {
+  return params->paramSize >= 4 ? params->params[WordCount(params) - 1] : 0;
+}
+
+bool AnswerStandardRequest(const ComponentParameters* params, int32_t version, ComponentResult* result) {
+  switch (params->what) {
+    case kComponentVersionSelect:
+      *result = version;
+      return true;
+    case kComponentCanDoSelect:
+      *result = 0;  // the component answers only for what it implements
+      return true;
+    case kComponentRegisterSelect:
+    case kComponentTargetSelect:
+    case kComponentUnregisterSelect:
+      *result = noErr;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace qts
+
+using qts::ErrorFamily;
+
+QT_API(Component) FindNextComponent(Component aComponent, ComponentDescription* looking) {
+  return qts::Accessor(Component{nullptr}, [&] { return qts::FindNext(aComponent, looking); });
+}
+
+QT_API(int32_t) CountComponents(ComponentDescription* looking) {
+  return qts::Accessor(int32_t{0}, [&] {
+    int32_t count = 0;
+    for (Component c = qts::FindNext(nullptr, looking); c; c = qts::FindNext(c, looking)) ++count;
+    return count;
+  });
+}
+
+namespace {
+
+OSErr PutPascalString(Handle h, const std::string& text) {
+  if (!h) return noErr;
+  size_t length = std::min<size_t>(text.size(), 255);
+  OSErr err = qts::ResizeHandle(h, static_cast<Size>(length + 1));
+  if (err != noErr) return err;
+  (*h)[0] = static_cast<char>(length);
+  std::copy(text.begin(), text.begin() + static_cast<long>(length), *h + 1);
+  return noErr;
+}
+
+}  // namespace
+
+QT_API(OSErr) GetComponentInfo(Component aComponent, ComponentDescription* cd, Handle componentName,
+                               Handle componentInfo, Handle componentIcon) {
+  (void)componentIcon;  // components here have no icons
+  return qts::Operation(ErrorFamily::kNone, OSErr{memFullErr}, [&]() -> OSErr {
+    ComponentRecord* record = qts::FindComponentRecord(aComponent);
+    if (!record) return invalidComponentID;
+    if ((componentName && !qts::IsLiveHandle(componentName)) ||
+        (componentInfo && !qts::IsLiveHandle(componentInfo)))
+      return nilHandleErr;
+    if (cd) *cd = record->description;
+    if (OSErr err = PutPascalString(componentName, record->name)) return err;
+    return PutPascalString(componentInfo, record->info);
+  });
+}
+
+QT_API(OSErr) OpenAComponent(Component aComponent, ComponentInstance* ci) {
+  return qts::Operation(ErrorFamily::kNone, OSErr{memFullErr}, [&]() -> OSErr {
+    if (!ci) return paramErr;
+    return qts::OpenInstance(aComponent, ci);
+  });
+}
+
+QT_API(ComponentInstance) OpenComponent(Component aComponent) {
+  return qts::Operation(ErrorFamily::kNone, ComponentInstance{nullptr}, [&] {
+    ComponentInstance instance = nullptr;
+    qts::OpenInstance(aComponent, &instance);
+    return instance;
+  });
+}
+
+QT_API(OSErr) OpenADefaultComponent(OSType componentType, OSType componentSubType,
+                                    ComponentInstance* ci) {
+  return qts::Operation(ErrorFamily::kNone, OSErr{memFullErr}, [&]() -> OSErr {
+    if (!ci) return paramErr;
+    *ci = nullptr;
+    ComponentDescription looking{componentType, componentSubType, 0, 0, 0};
+    Component found = qts::FindNext(nullptr, &looking);
+    return found ? qts::OpenInstance(found, ci) : OSErr{invalidComponentID};
+  });
+}
+
+QT_API(ComponentInstance) OpenDefaultComponent(OSType componentType, OSType componentSubType) {
+  return qts::Operation(ErrorFamily::kNone, ComponentInstance{nullptr}, [&] {
+    ComponentDescription looking{componentType, componentSubType, 0, 0, 0};
+    ComponentInstance instance = nullptr;
+    if (Component found = qts::FindNext(nullptr, &looking)) qts::OpenInstance(found, &instance);
+    return instance;
+  });
+}
+
+QT_API(OSErr) CloseComponent(ComponentInstance aComponentInstance) {
+  return qts::Accessor(OSErr{noErr}, [&] { return qts::CloseInstance(aComponentInstance); });
+}
+
+QT_API(int32_t) GetComponentVersion(ComponentInstance ci) {
+  return qts::Operation(ErrorFamily::kNone, int32_t{badComponentInstance},
+                        [&] { return qts::Request(ci, kComponentVersionSelect); });
+}
+
+QT_API(OSErr) GetComponentInstanceError(ComponentInstance ci) {
+  return qts::Accessor(OSErr{noErr}, [&]() -> OSErr {
+    ComponentInstanceRecord* record = qts::FindInstance(ci);
+    if (!record) return invalidComponentID;
+    OSErr err = record->error;
+    record->error = noErr;
+    return err;
+  });
+}
+
+QT_API(Handle) GetComponentInstanceStorage(ComponentInstance ci) {
+  return qts::Accessor(Handle{nullptr}, [&] {
+    ComponentInstanceRecord* record = qts::FindInstance(ci);
+    return record ? record->storage : nullptr;
+  });
+}
+
+QT_API(void) SetComponentInstanceStorage(ComponentInstance ci, Handle storage) {
+  qts::Accessor([&] {
+    if (ComponentInstanceRecord* record = qts::FindInstance(ci)) record->storage = storage;
+  });
+}
+
+QT_API(Component) RegisterComponent(ComponentDescription* cd, ComponentRoutineProcPtr componentEntryPoint,
+                                    int16_t global, Handle componentName, Handle componentInfo,
+                                    Handle componentIcon) {
+  (void)global;
+  (void)componentIcon;
+  return qts::Operation(ErrorFamily::kNone, Component{nullptr}, [&]() -> Component {
+    if (!cd || !componentEntryPoint) return nullptr;
+    auto text = [](Handle h) {
+      if (!qts::IsLiveHandle(h) || qts::HandleBytes(h) < 1) return std::string();
+      size_t length = std::min<size_t>(static_cast<uint8_t>((*h)[0]), static_cast<size_t>(qts::HandleBytes(h) - 1));
+      return std::string(*h + 1, length);
+    };
+    return qts::RegisterComponentEntry(*cd, componentEntryPoint, text(componentName), text(componentInfo), false);
+  });
+}
+
+QT_API(OSErr) UnregisterComponent(Component aComponent) {
+  return qts::Accessor(OSErr{noErr}, [&]() -> OSErr {
+    return qts::UnregisterComponentEntry(aComponent);
+  });
+}
+
+QT_API(ComponentResult) _CallComponent(ComponentInstance ci, ComponentParameters* params) {
+  return qts::Operation(ErrorFamily::kNone, ComponentResult{memFullErr},
+                        [&] { return qts::CallInstance(ci, params); });
+}
+
+QT_API(ComponentResult) _CallComponentFunctionWithStorage(Handle storage, ComponentParameters* params,
+                                                          ProcPtr func) {
+  return qts::Accessor(ComponentResult{memFullErr},
+                       [&] { return qts::CallWithStorage(storage, params, func); });
+}

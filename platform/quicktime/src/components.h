@@ -1,0 +1,71 @@
+// The Component Manager: a registry of components, each an entry routine that
+// receives every request of its instances as a parameter block.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+
+#include "qt_api.h"
+
+struct ComponentRecord {
+  ComponentDescription description;
+  std::string name;  // as text; handed out as a length-prefixed string
+  std::string info;
+  ComponentRoutineProcPtr entry;
+  bool builtIn;
+};
+
+struct ComponentInstanceRecord {
+  ComponentRecord* component;
+  Handle storage;
+  OSErr error;
+};
+
+namespace qts {
+
+Component RegisterComponentEntry(const ComponentDescription& description, ComponentRoutineProcPtr entry,
+                                 const std::string& name, const std::string& info, bool builtIn);
+ComponentRecord* FindComponentRecord(Component component);
+ComponentInstanceRecord* FindInstance(ComponentInstance instance);
+Component FindNext(Component after, const ComponentDescription* looking);
+
+// Opening asks the component's entry to open the instance; an instance whose
+// open request fails is not kept.
+// Components with open instances stay registered (validInstancesExist).
+OSErr UnregisterComponentEntry(Component component);
+OSErr OpenInstance(Component component, ComponentInstance* instance);
+OSErr CloseInstance(ComponentInstance instance);
+
+// A request to an instance, without counting an operation.
+ComponentResult CallInstance(ComponentInstance instance, ComponentParameters* params);
+ComponentResult CallWithStorage(Handle storage, ComponentParameters* params, ProcPtr function);
+
+int32_t LiveInstanceCount(OSType componentTypeOrZero);
+void CloseAllInstances();
+void ForgetRegisteredComponents();  // leaves the built-in ones
+
+// Builds the parameter block of a request from the documented call's
+// parameters after the instance, in the call's own order, and makes it.
+template <class... Words>
+ComponentResult Request(ComponentInstance instance, int16_t selector, Words... words) {
+  struct Block {
+    uint8_t flags;
+    uint8_t paramSize;
+    int16_t what;
+    int32_t params[sizeof...(Words) + 1];
+  } block{0, static_cast<uint8_t>(4 * sizeof...(Words)), selector, {}};
+  int32_t inOrder[] = {(int32_t)(intptr_t)words..., 0};
+  for (size_t i = 0; i < sizeof...(Words); ++i) block.params[i] = inOrder[sizeof...(Words) - 1 - i];
+  return CallInstance(instance, reinterpret_cast<ComponentParameters*>(&block));
+}
+
+// The first parameter of a request, as the routine's parameter block holds
+// it (Pascal order: the first parameter is the last word).
+int32_t FirstParameter(const ComponentParameters* params);
+
+// Answers the Component Manager's own requests that every built-in
+// component answers alike; false when the selector is not one of them.
+bool AnswerStandardRequest(const ComponentParameters* params, int32_t version, ComponentResult* result);
+
+}  // namespace qts

@@ -1,0 +1,15 @@
+// Counting operations and failing the n-th one on request, so that tests can
+// walk every failure path of a client.
+#pragma once
+
+#include <stdint.h>
+
+namespace qts {
+
+// Counts one operation; true when this is the one that must fail.
+bool ConsumeOperation();
+void FailOperation(int32_t n);
+int32_t OperationCount();
+void ResetFaultInjection();
+
+}  // namespace qts

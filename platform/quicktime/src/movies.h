@@ -1,0 +1,50 @@
+// Movies, tracks and media: what a movie file describes, with the source its
+// samples are read from.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "byte_source.h"
+#include "data_refs.h"
+#include "movie_file.h"
+
+struct MediaRecord {
+  struct TrackRecord* track;
+  const qts::MediaInfo* info;
+};
+
+struct TrackRecord {
+  struct MovieRecord* movie;
+  const qts::TrackInfo* info;
+  MediaRecord media;
+};
+
+struct MovieRecord {
+  qts::MovieInfo info;
+  std::unique_ptr<qts::ByteSource> source;
+  std::vector<std::unique_ptr<TrackRecord>> tracks;
+  int32_t flags = 0;
+  qts::DataRef dataRef;  // what it was opened from
+  bool active = false;
+  int16_t volume = 0;
+  int32_t taskCount = 0;
+  CGrafPtr port = nullptr;
+  GDHandle device = nullptr;
+};
+
+namespace qts {
+
+// Takes the movie that `info` describes, reading its samples from `source`.
+Movie AdoptMovie(MovieInfo info, std::unique_ptr<ByteSource> source, int32_t flags, DataRef dataRef);
+MovieRecord* FindMovie(Movie movie);
+TrackRecord* FindTrack(Track track);
+MediaRecord* FindMedia(Media media);
+void DisposeMovieRecord(Movie movie);
+int32_t LiveMovieCount();
+void DisposeAllMovies();
+
+// Services one movie (null: every active movie) as MoviesTask does.
+void ServiceMovies(Movie movie);
+
+}  // namespace qts
