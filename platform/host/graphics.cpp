@@ -176,11 +176,13 @@ void KIVO_CALL lockPictureDescription(HostObject picture, PictureDescription* de
     if (info == nullptr || description == nullptr) return;
     std::memset(description, 0, sizeof *description);
     description->flag = info->descriptionFlag;
-    ++info->references;  // held until unlockPictureDescription
+    ++info->descriptionLocks;
 }
 
+// Unlocking a description that is not locked changes nothing.
 void KIVO_CALL unlockPictureDescription(HostObject picture) {
-    if (LivePicture(picture, "unlockPictureDescription") != nullptr) KIVOUnlockObject(picture);
+    ObjectInfo* info = LivePicture(picture, "unlockPictureDescription");
+    if (info != nullptr && info->descriptionLocks > 0) --info->descriptionLocks;
 }
 
 void KIVO_CALL drawPicturePrimitive(void* dc, HostObject picture, const HostRect* rect, uint32_t flag) {

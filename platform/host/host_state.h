@@ -60,6 +60,7 @@ struct ObjectInfo {
     std::string path;
     Pixels pixels;
     uint8_t descriptionFlag = 0;
+    int descriptionLocks = 0;
 
     std::shared_ptr<Surface> surface;  // Graphics: shared by a window and its controls' graphics
     int originX = 0, originY = 0;      // Graphics: where its own (0, 0) lies on the surface

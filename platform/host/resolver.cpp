@@ -89,6 +89,7 @@ std::vector<std::string> Audit() {
             findings.push_back(info.className + " left with " + std::to_string(info.references) +
                                " reference(s)");
         }
+        if (info.descriptionLocks != 0) findings.push_back("picture description left locked");
     }
     return findings;
 }

@@ -1,0 +1,20 @@
+#ifndef KIVO_TESTS_TOOLBAR_SCENARIO_H
+#define KIVO_TESTS_TOOLBAR_SCENARIO_H
+
+#include <set>
+#include <string>
+
+#include "simulated_host.h"
+
+namespace kivotest {
+
+// Everything a host program and the IDE do with toolbar items: make both
+// kinds, set every property, draw with and without image, destroy.
+void RunToolbarScenario();
+
+// The entries the host table marks for one deliverable ("Tabrin" or "Movora").
+std::set<std::string> EntriesBoundBy(const std::string& deliverable);
+
+}  // namespace kivotest
+
+#endif
