@@ -1,0 +1,36 @@
+// What every QuickTime conformance test shares: a fresh QuickTime with its
+// preferences in a folder of the test's own, a check at the end that nothing
+// was left live, and the movie fixtures with ffprobe's figures.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "qt_api.h"
+#include "qt_substitute_control.h"
+
+class QuickTimeTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A folder for this test alone, under the build's own folder.
+  std::string TestFolder() const;
+};
+
+std::vector<uint8_t> ReadFixture(const std::string& name);
+std::string FixturePath(const std::string& name);
+std::string FixtureUrl(const std::string& name);
+// The "key=value" lines that the fixture script wrote beside a movie, quotes removed.
+std::map<std::string, std::string> ReadFigures(const std::string& name);
+
+// A 'ptr ' data reference over bytes the caller keeps.
+Handle PointerDataRef(const void* data, Size size);
+Handle NewHandleWith(const void* bytes, Size size);
+
+constexpr OSType FourCC(const char (&text)[5]) { return QT_FOUR_CHAR(text[0], text[1], text[2], text[3]); }
+
+extern const char* const kMovieFixtures[4];
