@@ -1,37 +1,43 @@
 #include "quicktime_test.h"
 
+#ifdef _WIN32
+#  include <windows.h>
+#else
+#  include <dlfcn.h>
+#endif
+
 namespace {
 
-struct NamedOperation {
-  const char* name;
-  void* address;
-};
-
-#define OPERATION(name) {#name, reinterpret_cast<void*>(&name)}
+// The address the library exports under a name; a program's own reference to
+// an imported function may be a thunk of its own instead.
+void* ExportedAddress(const char* name) {
+#ifdef _WIN32
+  return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("QuickTime.qts"), name));
+#else
+  return dlsym(RTLD_DEFAULT, name);
+#endif
+}
 
 // The operations a QuickTime client is known to look up.
-const NamedOperation kClientOperations[] = {
-    OPERATION(NewHandle), OPERATION(DisposeHandle), OPERATION(HLock), OPERATION(HUnlock),
-    OPERATION(PtrToHand), OPERATION(GetHandleSize), OPERATION(MoveHHi), OPERATION(MemError),
-    OPERATION(BlockMove), OPERATION(Gestalt), OPERATION(GetMoviesError), OPERATION(MoviesTask),
-    OPERATION(OpenADataHandler), OPERATION(NewMovieFromDataRef), OPERATION(NewMovieFromProperties),
-    OPERATION(GetMovieTimeScale), OPERATION(GetMovieDuration), OPERATION(GetMovieVolume),
-    OPERATION(SetMovieVolume), OPERATION(GetMediaDuration), OPERATION(GetQuickTimePreference),
-    OPERATION(SetQuickTimePreference), OPERATION(QTRegisterAccessKey), OPERATION(QTUnregisterAccessKey),
-    OPERATION(QTNewAtomContainer), OPERATION(QTInsertChild), OPERATION(QTFindChildByIndex),
-    OPERATION(QTGetAtomDataPtr), OPERATION(QTDisposeAtomContainer), OPERATION(OpenComponent),
-    OPERATION(OpenDefaultComponent), OPERATION(CloseComponent), OPERATION(CountComponents),
-    OPERATION(FindNextComponent), OPERATION(GetComponentInfo), OPERATION(GetComponentVersion),
-    OPERATION(GetGWorld), OPERATION(SetGWorld), OPERATION(CFURLCreateWithBytes),
-    OPERATION(CFStringCreateWithCString), OPERATION(CFStringCreateWithCharacters), OPERATION(CFRelease),
-    OPERATION(DataHGetDataRef), OPERATION(DataHSetDataRefExtension), OPERATION(DisposeMovie),
+const char* const kClientOperations[] = {
+    "NewHandle", "DisposeHandle", "HLock", "HUnlock", "PtrToHand", "GetHandleSize", "MoveHHi", "MemError",
+    "BlockMove", "Gestalt", "GetMoviesError", "MoviesTask", "OpenADataHandler", "NewMovieFromDataRef",
+    "NewMovieFromProperties", "GetMovieTimeScale", "GetMovieDuration", "GetMovieVolume", "SetMovieVolume",
+    "GetMediaDuration", "GetQuickTimePreference", "SetQuickTimePreference", "QTRegisterAccessKey",
+    "QTUnregisterAccessKey", "QTNewAtomContainer", "QTInsertChild", "QTFindChildByIndex", "QTGetAtomDataPtr",
+    "QTDisposeAtomContainer", "OpenComponent", "OpenDefaultComponent", "CloseComponent", "CountComponents",
+    "FindNextComponent", "GetComponentInfo", "GetComponentVersion", "GetGWorld", "SetGWorld",
+    "CFURLCreateWithBytes", "CFStringCreateWithCString", "CFStringCreateWithCharacters", "CFRelease",
+    "DataHGetDataRef", "DataHSetDataRefExtension", "DisposeMovie",
 };
 
 class DispatcherTest : public QuickTimeTest {};
 
 TEST_F(DispatcherTest, AnswersEachOperationByItsDocumentedName) {
-  for (const NamedOperation& operation : kClientOperations)
-    EXPECT_EQ(theQuickTimeDispatcher(operation.name), operation.address) << operation.name;
+  for (const char* name : kClientOperations) {
+    EXPECT_NE(theQuickTimeDispatcher(name), nullptr) << name;
+    EXPECT_EQ(theQuickTimeDispatcher(name), ExportedAddress(name)) << name;
+  }
 }
 
 TEST_F(DispatcherTest, AnswersNullForNamesItLacks) {

@@ -14,7 +14,7 @@ class HostileMovieTest : public QuickTimeTest {
     // A copy of exactly the given size, so that a read past its end is one
     // the sanitizers see.
     std::unique_ptr<uint8_t[]> exact(new uint8_t[bytes.size() + 1]);
-    std::memcpy(exact.get(), bytes.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(exact.get(), bytes.data(), bytes.size());
     Handle ref = PointerDataRef(exact.get(), static_cast<Size>(bytes.size()));
     Movie movie = nullptr;
     OSErr err = NewMovieFromDataRef(&movie, 0, nullptr, ref, PointerDataHandlerSubType);
@@ -30,9 +30,11 @@ class HostileMovieTest : public QuickTimeTest {
     for (int32_t t = 1; t <= GetMovieTrackCount(movie); ++t) {
       Media media = GetTrackMedia(GetMovieIndTrack(movie, t));
       for (int32_t d = 1; d <= GetMediaSampleDescriptionCount(media); ++d) GetMediaSampleDescription(media, d, sample);
-      TimeValue time = 0, duration = 0;
-      for (int32_t n = 0; n < GetMediaSampleCount(media) && n < 4096; ++n) {
-        if (GetMediaSample(media, sample, 0, nullptr, time, nullptr, &duration, nullptr, nullptr, 1, nullptr, nullptr))
+      int64_t time = 0;
+      for (int32_t n = 0; n < GetMediaSampleCount(media) && n < 4096 && time <= INT32_MAX; ++n) {
+        TimeValue duration = 0;
+        if (GetMediaSample(media, sample, 0, nullptr, static_cast<TimeValue>(time), nullptr, &duration, nullptr,
+                           nullptr, 1, nullptr, nullptr))
           break;
         time += duration > 0 ? duration : 1;
       }

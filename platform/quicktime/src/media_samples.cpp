@@ -69,7 +69,8 @@ const SampleEntry* SampleAt(const MediaInfo& media, TimeValue time) {
                                 [](TimeValue t, const SampleEntry& s) { return t < s.time; });
   if (after == media.samples.begin()) return nullptr;
   const SampleEntry& sample = *(after - 1);
-  return time < sample.time + std::max<TimeValue>(sample.duration, 1) ? &sample : nullptr;
+  int64_t end = int64_t{sample.time} + std::max<TimeValue>(sample.duration, 1);
+  return time < end ? &sample : nullptr;
 }
 
 struct SampleRequest {
