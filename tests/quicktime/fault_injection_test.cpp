@@ -48,10 +48,8 @@ TEST_F(FaultInjectionTest, EachOperationOfASequenceCanFailWithoutLeaving) {
   for (int32_t n = 1; n <= operations; ++n) {
     QTSubstituteReset();
     QTSubstituteFailOperation(n);
-    bool opened = OpenWithExtensions(bytes);
+    OpenWithExtensions(bytes);
     EXPECT_EQ(QTSubstituteLiveTotal(), 0) << "failing operation " << n;
-    // Only the extensions may fail without stopping the sequence.
-    (void)opened;
   }
 }
 
