@@ -32,12 +32,12 @@ inline void* Bind(HostEntrySlot& slot, const char* name) {
         static HostEntrySlot name##Slot;                                             \
         result name parameters {                                                     \
             typedef result(KIVO_CALL * Entry) parameters;                            \
-            void* address = name##Slot.address;                                      \
-            if (__builtin_expect(address == nullptr, 0)) {                           \
-                address = Bind(name##Slot, #name);                                   \
-                if (address == nullptr) return missing;                              \
+            void* entryAddress = name##Slot.address;                                 \
+            if (__builtin_expect(entryAddress == nullptr, 0)) {                      \
+                entryAddress = Bind(name##Slot, #name);                              \
+                if (entryAddress == nullptr) return missing;                         \
             }                                                                        \
-            return reinterpret_cast<Entry>(address) arguments;                       \
+            return reinterpret_cast<Entry>(entryAddress) arguments;                  \
         })
 KIVO_HOST_ENTRIES(KIVO_DEFINE_BINDER)
 #undef KIVO_DEFINE_BINDER

@@ -39,7 +39,9 @@ bool ReadKey(ConstStr255Param type, int32_t flags, Handle key, AccessKey* out) {
 OSErr Register(ConstStr255Param type, int32_t flags, Handle key) {
   AccessKey entry;
   if (!ReadKey(type, flags, key, &entry)) return paramErr;
-  if (std::find(Keys().begin(), Keys().end(), entry) == Keys().end()) Keys().push_back(entry);
+  // The same key twice is refused, as unregistering an unknown one is.
+  if (std::find(Keys().begin(), Keys().end(), entry) != Keys().end()) return paramErr;
+  Keys().push_back(entry);
   return noErr;
 }
 

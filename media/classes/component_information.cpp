@@ -1,0 +1,90 @@
+// QTComponentInformationZVK: a cursor over the components registered with
+// QuickTime's Component Manager, describing the one it stands on.
+#include <initializer_list>
+
+#include "core/movora.h"
+#include "core/quicktime.h"
+#include "host/instance_data.h"
+
+namespace movora {
+
+using namespace kivo;
+
+namespace {
+
+struct ComponentInformationData {
+    HostString name;
+    HostString info;
+    HostString type;
+    HostString subType;
+    HostString manufacturer;
+    int32_t id;  // the current component; 0 before the first
+};
+static_assert(sizeof(ComponentInformationData) == 24, "ComponentInformationData layout");
+
+ComponentInformationData* DataOf(HostObject instance) {
+    return InstanceDataOf<ComponentInformationData>(instance, g_componentInformationClass);
+}
+
+void ReleaseDescription(ComponentInformationData* data) {
+    for (HostString* field : {&data->name, &data->info, &data->type, &data->subType, &data->manufacturer}) {
+        if (*field != nullptr) KIVOUnlockString(*field);
+        *field = nullptr;
+    }
+}
+
+// The one request construction makes of QuickTime: a copy of six zero
+// bytes into a scratch record, which changes nothing anywhere.
+void KIVO_CALL Construct(HostObject /*instance*/) {
+    if (g_quickTimeReady == 0) return;
+    static const uint8_t kZeros[6] = {0, 0, 0, 0, 0, 0};
+    uint8_t scratch[6];
+    qt::BlockMoveData(kZeros, scratch, 6);
+}
+
+void KIVO_CALL Close(HostObject instance) { ReleaseDescription(DataOf(instance)); }
+
+int32_t KIVO_CALL GetComponentVersionMethod(HostObject /*instance*/) { return 0; }
+
+uint8_t KIVO_CALL NextComponent(HostObject instance) {
+    ReleaseDescription(DataOf(instance));
+    return 0;
+}
+
+uint8_t KIVO_CALL NextComponentOfType(HostObject instance, HostString /*type*/) {
+    ReleaseDescription(DataOf(instance));
+    return 0;
+}
+
+int32_t KIVO_CALL CountComponentsMethod(HostObject /*instance*/) { return 0; }
+int32_t KIVO_CALL CountComponentsOfType(HostObject /*instance*/, HostString /*type*/) { return 0; }
+
+#define MOVORA_FIELD(field) static_cast<uint32_t>(offsetof(ComponentInformationData, field))
+PropertyDefinition kProperties[] = {
+    {nullptr, "Name", "String", 0, kKIVODirectAccess, kKIVODirectAccess, MOVORA_FIELD(name), 0, 0, nullptr},
+    {nullptr, "Info", "String", 0, kKIVODirectAccess, kKIVODirectAccess, MOVORA_FIELD(info), 0, 0, nullptr},
+    {nullptr, "Type", "String", 0, kKIVODirectAccess, kKIVODirectAccess, MOVORA_FIELD(type), 0, 0, nullptr},
+    {nullptr, "ID", "Integer", 0, kKIVODirectAccess, kKIVODirectAccess, MOVORA_FIELD(id), 0, 0, nullptr},
+    {nullptr, "SubType", "String", 0, kKIVODirectAccess, kKIVODirectAccess, MOVORA_FIELD(subType), 0, 0, nullptr},
+    {nullptr, "Manufacturer", "String", 0, kKIVODirectAccess, kKIVODirectAccess, MOVORA_FIELD(manufacturer), 0, 0, nullptr},
+};
+#undef MOVORA_FIELD
+
+MethodDefinition kMethods[] = {
+    {MOVORA_FUNCTION(GetComponentVersionMethod), nullptr, "GetComponentVersion as integer", 0},
+    {MOVORA_FUNCTION(NextComponent), nullptr, "NextComponent as boolean", 0},
+    {MOVORA_FUNCTION(NextComponentOfType), nullptr, "NextComponentOfType(type as string) as boolean", 0},
+    {MOVORA_FUNCTION(CountComponentsMethod), nullptr, "CountComponents as integer", 0},
+    {MOVORA_FUNCTION(CountComponentsOfType), nullptr, "CountComponentsOfType(type as string) as integer", 0},
+    {MOVORA_FUNCTION(Close), nullptr, "Close", 0},
+};
+
+}  // namespace
+
+ClassDefinition g_componentInformationClass = {
+    kKIVOInterfaceVersion, "QTComponentInformationZVK", 0, sizeof(ComponentInformationData), 0,
+    MOVORA_FUNCTION(Construct), MOVORA_FUNCTION(Close),
+    kProperties, MOVORA_COUNT(kProperties), kMethods, MOVORA_COUNT(kMethods), nullptr, 0, {},
+};
+
+}  // namespace movora

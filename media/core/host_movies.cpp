@@ -1,0 +1,20 @@
+#include "host_movies.h"
+
+#include "quicktime.h"
+
+namespace movora {
+
+namespace {
+
+HostObject Hand(HostObject (*wrap)(qt::Movie), qt::Movie movie) {
+    HostObject instance = wrap(movie);
+    if (instance == nullptr && movie != nullptr) qt::DisposeMovie(movie);
+    return instance;
+}
+
+}  // namespace
+
+HostObject HandMovieToHost(qt::Movie movie) { return Hand(&MakeHostMovie, movie); }
+HostObject HandEditableMovieToHost(qt::Movie movie) { return Hand(&MakeHostEditableMovie, movie); }
+
+}  // namespace movora

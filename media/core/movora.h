@@ -1,0 +1,35 @@
+// Movora's process-wide state and the records it registers.
+#ifndef MOVORA_MOVORA_H
+#define MOVORA_MOVORA_H
+
+#include "host/host_binders.h"
+
+namespace movora {
+
+// Non-zero once the host reported its movie support usable; set once at
+// start-up, before anything is registered.
+extern int32_t g_quickTimeReady;
+
+extern ClassDefinition g_pictureMovieTrackClass;
+extern ClassDefinition g_statusFilterClass;
+extern ClassDefinition g_actionFilterClass;
+extern ClassDefinition g_componentInformationClass;
+
+extern ClassExtensionDefinition g_movieExtension;
+extern ClassExtensionDefinition g_moviePlayerExtension;
+extern ClassExtensionDefinition g_folderItemExtension;
+extern ClassExtensionDefinition g_pictureExtension;
+
+extern MethodDefinition g_moduleMethods[13];
+
+// Writes the list's declarations without their default values; for hosts
+// that do not know defaults. Buffers live as long as the process.
+void StripDefaultValues(MethodDefinition* methods, uint32_t count);
+
+}  // namespace movora
+
+// Records are filled in the order of their layout.
+#define MOVORA_FUNCTION(f) reinterpret_cast<void*>(&(f))
+#define MOVORA_COUNT(list) static_cast<uint32_t>(sizeof(list) / sizeof((list)[0]))
+
+#endif

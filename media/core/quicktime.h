@@ -1,0 +1,34 @@
+// Movora's way to QuickTime: every operation by its documented name, each
+// reached through a slot filled on first use. Until QuickTime is loaded and
+// bound, or where the loaded QuickTime lacks an operation, the operation
+// does nothing and answers -2095 or null.
+#ifndef MOVORA_QUICKTIME_H
+#define MOVORA_QUICKTIME_H
+
+#include "quicktime_operations.def"
+#include "quicktime_types.h"
+
+namespace qt {
+
+#define MOVORA_DECLARE_OPERATION(result, name, parameters, arguments, missing) result name parameters;
+MOVORA_QUICKTIME_OPERATIONS(MOVORA_DECLARE_OPERATION)
+#undef MOVORA_DECLARE_OPERATION
+
+#define MOVORA_DECLARE_COMPONENT_CALL(result, name, selector, parameters, words, missing) \
+    result name(ComponentInstance instance MOVORA_PARAMETERS_AFTER_INSTANCE parameters);
+#define MOVORA_PARAMETERS_AFTER_INSTANCE(...) __VA_OPT__(, ) __VA_ARGS__
+MOVORA_COMPONENT_CALLS(MOVORA_DECLARE_COMPONENT_CALL)
+#undef MOVORA_DECLARE_COMPONENT_CALL
+
+// The three entries of a loaded QuickTime, or null while it cannot be
+// loaded; each call that finds no QuickTime tries to load it again.
+struct QuickTimeEntries {
+    void* (QT_CALL* dispatcher)(const char* operation);
+    ComponentResult (QT_CALL* callComponent)(ComponentInstance instance, void* parameters);
+    void* callComponentFunctionWithStorage;
+};
+const QuickTimeEntries* LoadedQuickTime();
+
+}  // namespace qt
+
+#endif

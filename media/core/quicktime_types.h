@@ -1,0 +1,144 @@
+// QuickTime's documented types as Movora passes them, in QuickTime for
+// Windows' layout: 32-bit words, 16-bit result codes, Mac-style records with
+// two-byte packing where QuickTime packs them so.
+#ifndef MOVORA_QUICKTIME_TYPES_H
+#define MOVORA_QUICKTIME_TYPES_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#define QT_CALL __attribute__((cdecl))
+
+namespace qt {
+
+typedef int16_t OSErr;
+typedef int32_t OSStatus;
+typedef int32_t ComponentResult;
+typedef uint8_t Boolean;
+typedef uint32_t OSType;
+typedef char* Ptr;
+typedef Ptr* Handle;
+typedef int32_t Size;
+typedef int32_t TimeValue;
+typedef int32_t TimeScale;
+typedef uint32_t ItemCount;
+typedef const unsigned char* ConstStr255Param;
+
+typedef struct MovieRecord* Movie;
+typedef struct TrackRecord* Track;
+typedef struct MediaRecord* Media;
+typedef struct ComponentRecord* Component;
+typedef struct ComponentInstanceRecord* ComponentInstance;
+typedef ComponentInstance MovieController;
+typedef ComponentInstance DataHandler;
+typedef ComponentInstance GraphicsImportComponent;
+typedef ComponentInstance MovieImportComponent;
+typedef struct TimeBaseRecord* TimeBase;
+typedef struct GrafPortRecord* CGrafPtr;
+typedef struct GDeviceRecord** GDHandle;
+typedef Handle QTAtomContainer;
+typedef int32_t QTAtom;
+typedef uint32_t QTAtomType;
+typedef int32_t QTAtomID;
+typedef const struct CFAllocatorRecord* CFAllocatorRef;
+typedef const struct CFURLRecord* CFURLRef;
+typedef const struct CFStringRecord* CFStringRef;
+typedef const void* CFTypeRef;
+
+constexpr OSType FourCC(const char (&code)[5]) {
+    return (uint32_t(uint8_t(code[0])) << 24) | (uint32_t(uint8_t(code[1])) << 16) |
+           (uint32_t(uint8_t(code[2])) << 8) | uint32_t(uint8_t(code[3]));
+}
+
+// What every operation answers while QuickTime cannot be reached.
+constexpr OSErr kQuickTimeMissingErr = -2095;
+
+struct Rect {
+    int16_t top, left, bottom, right;
+};
+static_assert(sizeof(Rect) == 8, "Rect");
+
+struct ComponentDescription {
+    OSType componentType;
+    OSType componentSubType;
+    OSType componentManufacturer;
+    uint32_t componentFlags;
+    uint32_t componentFlagsMask;
+};
+static_assert(sizeof(ComponentDescription) == 20, "ComponentDescription");
+
+// A component call's parameter block: the parameters after the instance, one
+// 32-bit word each, last parameter first (params[0]).
+template <int N>
+struct ComponentParameters {
+    uint8_t flags;
+    uint8_t paramSize;
+    int16_t what;
+    int32_t params[N > 0 ? N : 1];
+};
+static_assert(offsetof(ComponentParameters<1>, params) == 4, "ComponentParameters");
+
+struct PointerDataRefRecord {
+    void* data;
+    Size dataLength;
+};
+static_assert(sizeof(PointerDataRefRecord) == 8, "PointerDataRefRecord");
+
+struct QTNewMoviePropertyElement {
+    OSType propClass;
+    OSType propID;
+    uint32_t propValueSize;
+    void* propValueAddress;
+    OSStatus propStatus;
+};
+static_assert(sizeof(QTNewMoviePropertyElement) == 20, "QTNewMoviePropertyElement");
+
+struct TimeRecord {
+    uint32_t valueLow;
+    int32_t valueHigh;
+    TimeScale scale;
+    TimeBase base;
+};
+static_assert(sizeof(TimeRecord) == 16, "TimeRecord");
+
+struct QTStatusStringRecord {
+    int32_t stringTypeFlags;
+    const char* statusString;
+};
+static_assert(sizeof(QTStatusStringRecord) == 8, "QTStatusStringRecord");
+
+#pragma pack(push, 2)
+struct FSSpec {
+    int16_t vRefNum;
+    int32_t parID;
+    unsigned char name[64];
+};
+struct FInfo {
+    OSType fdType;
+    OSType fdCreator;
+    uint16_t fdFlags;
+    int16_t fdLocationV, fdLocationH;
+    int16_t fdFldr;
+};
+#pragma pack(pop)
+static_assert(sizeof(FSSpec) == 70, "FSSpec");
+static_assert(sizeof(FInfo) == 16, "FInfo");
+
+typedef Boolean(QT_CALL* MCActionFilterWithRefCon)(MovieController controller, int16_t action, void* params,
+                                                   int32_t refCon);
+
+// Movie flags and other documented constants Movora passes.
+enum : int32_t {
+    newMovieActive = 1 << 0,
+    newMovieDontAskUnresolvedDataRefs = 1 << 2,
+    newMovieAsyncOK = 1 << 8,
+    newMovieIdleImportOK = 1 << 10,
+    kDataHCanRead = 1 << 0,
+    kGetMovieImporterDontConsiderGraphicsImporters = 1 << 2,
+    fsRdPerm = 1,
+    fsRdWrPerm = 3,
+};
+
+}  // namespace qt
+
+#endif

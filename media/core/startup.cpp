@@ -1,0 +1,43 @@
+// Start-up: declarations made fit for the host, QuickTime's readiness taken
+// from the host, then every record handed over, classes first.
+#include "host/host_version.h"
+#include "movora.h"
+
+namespace movora {
+
+int32_t g_quickTimeReady = 0;
+
+namespace {
+
+// Hosts before 6.0 read no default values in declarations. A version that
+// does not compare (NaN) counts as new.
+const double kDefaultsUnderstoodFrom = 6.0;
+
+ClassDefinition* const kClasses[] = {
+    &g_pictureMovieTrackClass,
+    &g_statusFilterClass,
+    &g_actionFilterClass,
+    &g_componentInformationClass,
+};
+
+ClassExtensionDefinition* const kExtensions[] = {
+    &g_movieExtension,
+    &g_moviePlayerExtension,
+    &g_folderItemExtension,
+    &g_pictureExtension,
+};
+
+}  // namespace
+
+}  // namespace movora
+
+void kivo::PluginStartUp() {
+    using namespace movora;
+    if (g_hostVersion < kDefaultsUnderstoodFrom) {
+        StripDefaultValues(g_folderItemExtension.methods, g_folderItemExtension.methodCount);
+    }
+    g_quickTimeReady = KIVOenterMovies();
+    for (ClassDefinition* record : kClasses) PluginRegisterClass(record);
+    for (ClassExtensionDefinition* record : kExtensions) PluginRegisterClassExtension(record);
+    for (MethodDefinition& record : g_moduleMethods) PluginRegisterMethod(&record);
+}

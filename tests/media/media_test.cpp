@@ -1,0 +1,76 @@
+#include "media_test.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace kivotest {
+
+namespace {
+
+void DisposeHostMovie(void* movie) { DisposeMovie(static_cast<Movie>(movie)); }
+
+std::string TestName() {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name) {
+        if (c == '/') c = '_';
+    }
+    return name;
+}
+
+}  // namespace
+
+void MediaTest::SetUp() {
+    HostTest::SetUp();
+    QTSubstituteReset();
+    QTSubstituteSetPreferencesFolder(TestFolder().c_str());
+    char preferences[1024];
+    if (QTSubstituteGetPreferencesFile(preferences, sizeof preferences)) std::remove(preferences);  // a fresh user
+    simhost::SetMovieDisposer(&DisposeHostMovie);
+    GetGWorld(&portAtStart_, &deviceAtStart_);
+}
+
+void MediaTest::TearDown() {
+    HostTest::TearDown();
+    CGrafPtr port = nullptr;
+    GDHandle device = nullptr;
+    GetGWorld(&port, &device);
+    EXPECT_EQ(port, portAtStart_) << "the current port changed";
+    EXPECT_EQ(device, deviceAtStart_) << "the current device changed";
+    for (int kind = 0; kind < kQTSubstituteLiveKindCount; ++kind) {
+        EXPECT_EQ(QTSubstituteLiveCount(static_cast<QTSubstituteLiveKind>(kind)), 0)
+            << "QuickTime objects of kind " << kind << " left live";
+    }
+    QTSubstituteReset();
+}
+
+std::string MediaTest::TestFolder() const { return std::string(KIVO_TEST_OUTPUT) + "/" + TestName(); }
+
+std::string FixturePath(const std::string& name) { return std::string(KIVO_MOVIE_FIXTURES) + "/" + name; }
+
+std::string FixtureUrl(const std::string& name) {
+    std::string path = FixturePath(name);
+    return "file://" + std::string(path[0] == '/' ? "" : "/") + path;
+}
+
+std::vector<uint8_t> ReadFixture(const std::string& name) {
+    std::ifstream file(FixturePath(name), std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::map<std::string, std::string> ReadFigures(const std::string& name) {
+    std::map<std::string, std::string> figures;
+    std::ifstream file(FixturePath(name + ".figures"));
+    std::string line;
+    while (std::getline(file, line)) {
+        size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        std::string value = line.substr(equals + 1);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        figures[line.substr(0, equals)] = value;
+    }
+    return figures;
+}
+
+}  // namespace kivotest

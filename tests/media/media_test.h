@@ -1,0 +1,49 @@
+// The base of every Movora test: the plug-in in the simulated host, with
+// QuickTime.qts loaded in the process (this program links it) and fresh for
+// each test. At the end, besides the host's audit: nothing of QuickTime's
+// left live, and the current port and device as they were.
+#ifndef KIVO_TESTS_MEDIA_TEST_H
+#define KIVO_TESTS_MEDIA_TEST_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host_test.h"
+#include "qt_api.h"
+#include "qt_substitute_control.h"
+
+namespace kivotest {
+
+class MediaTest : public HostTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Loads Movora into the host as it is set now (SetUp does not).
+    void LoadMovora() { LoadPlugin("Movora"); }
+
+    // A folder for this test alone, for preferences and files.
+    std::string TestFolder() const;
+
+    simhost::Value Call(const std::string& method, const std::vector<simhost::Value>& arguments = {}) {
+        return simhost::CallModuleMethod(method, arguments);
+    }
+    // The QuickTime movie a returned host Movie stands for.
+    static Movie MovieOf(const simhost::Value& movie) {
+        return static_cast<Movie>(simhost::QuickTimeMovieOf(movie.object));
+    }
+
+private:
+    CGrafPtr portAtStart_ = nullptr;
+    GDHandle deviceAtStart_ = nullptr;
+};
+
+std::string FixturePath(const std::string& name);
+std::string FixtureUrl(const std::string& name);
+std::vector<uint8_t> ReadFixture(const std::string& name);
+// The figures ffprobe gave for a fixture, "key=value" per line, quotes removed.
+std::map<std::string, std::string> ReadFigures(const std::string& name);
+
+}  // namespace kivotest
+
+#endif

@@ -1,0 +1,181 @@
+// QuickTime's environment: last error, Gestalt, polling, the connection
+// speed preference and access keys.
+#include <cstdio>
+#include <fstream>
+
+#include "media_test.h"
+
+namespace kivotest {
+namespace {
+
+using simhost::Value;
+
+class Environment : public MediaTest {
+protected:
+    void SetUp() override {
+        MediaTest::SetUp();
+        LoadMovora();
+    }
+    int32_t Speed() { return Call("QuickTimeGetUsersConnectionSpeedZVK").integer; }
+    bool SetSpeed(int32_t speed) { return Call("QuickTimeSetUsersConnectionSpeedZVK", {Value::Int(speed)}).boolean; }
+    int32_t KeyCall(const char* method, HostString type, int32_t flags, HostString key) {
+        return Call(method, {Value::Str(type), Value::Int(flags), Value::Str(key)}).integer;
+    }
+};
+
+TEST_F(Environment, LastErrorIsQuickTimesLastMovieErrorSignExtended) {
+    EXPECT_EQ(Call("LastQuickTimeErrorZVK").integer, 0);
+    HeldString garbage("not a movie at all");
+    EXPECT_EQ(Call("OpenMovieFromStringZVK", {Value::Str(garbage), Value::Nil(), Value::Nil()}).object, nullptr);
+    int32_t error = Call("LastQuickTimeErrorZVK").integer;
+    EXPECT_LT(error, 0);
+    EXPECT_GE(error, -32768);
+    EXPECT_EQ(error, GetMoviesError());
+}
+
+struct GestaltCase {
+    const char* code;   // null: nil
+    uint32_t selector;  // what QuickTime is asked
+};
+
+class GestaltSelectors : public Environment, public ::testing::WithParamInterface<GestaltCase> {};
+
+TEST_P(GestaltSelectors, AreTheCodesFirstFourBytesPaddedWithSpaces) {
+    QTSubstituteSetGestalt(GetParam().selector, 0x1234);
+    HeldString code(GetParam().code ? simhost::NewString(GetParam().code) : nullptr);
+    int32_t result = -7;
+    EXPECT_TRUE(Call("GestaltZVK", {Value::Str(code), Value::ByRef(&result)}).boolean);
+    EXPECT_EQ(result, 0x1234);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, GestaltSelectors,
+                         ::testing::Values(GestaltCase{"abc", 0x61626320}, GestaltCase{"abcdef", 0x61626364},
+                                           GestaltCase{"", 0x20202020}, GestaltCase{nullptr, 0x20202020},
+                                           GestaltCase{"ab", 0x61622020}));
+
+TEST_F(Environment, GestaltAnswersQuickTimesVersion) {
+    HeldString code("qtim");
+    int32_t version = 0;
+    EXPECT_TRUE(Call("GestaltZVK", {Value::Str(code), Value::ByRef(&version)}).boolean);
+    EXPECT_EQ(version, 0x07608000);
+}
+
+TEST_F(Environment, AnUnknownSelectorAnswersFalseAndLeavesTheVariable) {
+    HeldString code("zzzz");
+    int32_t result = 99;
+    EXPECT_FALSE(Call("GestaltZVK", {Value::Str(code), Value::ByRef(&result)}).boolean);
+    EXPECT_EQ(result, 99);
+}
+
+TEST_F(Environment, TextTheHostCannotConvertStillGivesItsOwnBytes) {
+    simhost::MakeUnconvertible("qtim");
+    HeldString code("qtim");
+    int32_t version = 0;
+    EXPECT_TRUE(Call("GestaltZVK", {Value::Str(code), Value::ByRef(&version)}).boolean);
+    EXPECT_EQ(version, 0x07608000);
+}
+
+TEST_F(Environment, PollingServicesEveryMovieOnceAndKeepsThePort) {
+    std::vector<uint8_t> bytes = ReadFixture("animation-rle.mov");
+    HeldString data(std::string(bytes.begin(), bytes.end()));
+    HeldObject a(Call("OpenMovieFromStringZVK", {Value::Str(data), Value::Nil(), Value::Nil()}).object);
+    HeldObject b(Call("OpenMovieFromStringZVK", {Value::Str(data), Value::Nil(), Value::Nil()}).object);
+    CGrafPtr port = QTSubstituteCurrentPort();
+    Call("QuickTimePollZVK");
+    Call("QuickTimePollZVK");
+    EXPECT_EQ(QTSubstituteMovieTaskCount(static_cast<Movie>(simhost::QuickTimeMovieOf(a))), 2);
+    EXPECT_EQ(QTSubstituteMovieTaskCount(static_cast<Movie>(simhost::QuickTimeMovieOf(b))), 2);
+    EXPECT_EQ(QTSubstituteCurrentPort(), port);
+}
+
+TEST_F(Environment, ConnectionSpeedIsStoredAndReadBack) {
+    EXPECT_EQ(Speed(), 2800) << "nothing stored yet";
+    for (int32_t speed : {56000, 0, -1, INT32_MAX, 2800, 1500000}) {
+        EXPECT_TRUE(SetSpeed(speed));
+        EXPECT_EQ(Speed(), speed);
+    }
+}
+
+TEST_F(Environment, ConnectionSpeedSurvivesANewQuickTimeSession) {
+    EXPECT_TRUE(SetSpeed(384000));
+    QTSubstituteReset();  // as a new process would start
+    QTSubstituteSetPreferencesFolder(TestFolder().c_str());
+    EXPECT_EQ(Speed(), 384000);
+}
+
+TEST_F(Environment, AGarbagePreferencesFileReadsAsTheDefault) {
+    EXPECT_TRUE(SetSpeed(9600));
+    char file[1024];
+    ASSERT_TRUE(QTSubstituteGetPreferencesFile(file, sizeof file));
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "\x01\x02garbage\xff\xfe";
+    EXPECT_EQ(Speed(), 2800);
+    EXPECT_TRUE(SetSpeed(14400)) << "a new preference replaces the garbage";
+    EXPECT_EQ(Speed(), 14400);
+}
+
+TEST_F(Environment, AStoredSpeedThatIsNotFourBytesReadsAsTheDefault) {
+    QTAtomContainer container = nullptr;
+    ASSERT_EQ(QTNewAtomContainer(&container), 0);
+    int16_t shortSpeed = 7;
+    ASSERT_EQ(QTInsertChild(container, 0, QT_FOUR_CHAR('c', 's', 'p', 'd'), 1, 0, sizeof shortSpeed, &shortSpeed,
+                            nullptr),
+              0);
+    ASSERT_EQ(SetQuickTimePreference(QT_FOUR_CHAR('c', 's', 'p', 'd'), container), 0);
+    QTDisposeAtomContainer(container);
+    EXPECT_EQ(Speed(), 2800);
+}
+
+TEST_F(Environment, FailuresOfTheSpeedCallsGiveTheirNeutralValues) {
+    EXPECT_TRUE(SetSpeed(28800));
+    for (int n = 1; n < 10; ++n) {
+        QTSubstituteFailOperation(n);
+        int32_t operationsBefore = QTSubstituteOperationCount();
+        bool stored = SetSpeed(1000 + n);
+        bool fired = QTSubstituteOperationCount() - operationsBefore >= n;
+        QTSubstituteFailOperation(0);
+        EXPECT_EQ(QTSubstituteLiveTotal(), 0);
+        EXPECT_EQ(stored, !fired) << n;
+        if (!fired) break;
+    }
+    QTSubstituteFailOperation(1);
+    EXPECT_EQ(Speed(), 2800) << "a preference that cannot be read";
+    QTSubstituteFailOperation(0);
+}
+
+TEST_F(Environment, AccessKeysRegisterOnceAndUnregisterOnce) {
+    HeldString type("SDKey"), key("0123-4567-89AB");
+    EXPECT_EQ(KeyCall("QTRegisterAccessKeyZVK", type, 0, key), 0);
+    EXPECT_EQ(QTSubstituteAccessKeyCount("SDKey"), 1);
+    EXPECT_LT(KeyCall("QTRegisterAccessKeyZVK", type, 0, key), 0) << "a duplicate registration";
+    EXPECT_EQ(KeyCall("QTUnregisterAccessKeyZVK", type, 0, key), 0);
+    EXPECT_EQ(QTSubstituteAccessKeyCount("SDKey"), 0);
+    EXPECT_LT(KeyCall("QTUnregisterAccessKeyZVK", type, 0, key), 0) << "an unknown key";
+}
+
+TEST_F(Environment, NilTypeAndKeyAreEmptyText) {
+    EXPECT_EQ(KeyCall("QTRegisterAccessKeyZVK", nullptr, 0, nullptr), 0);
+    EXPECT_EQ(QTSubstituteAccessKeyCount(""), 1);
+    EXPECT_EQ(KeyCall("QTUnregisterAccessKeyZVK", nullptr, 0, nullptr), 0);
+}
+
+TEST_F(Environment, AKeyTypeLongerThanAPascalStringIsRefusedBeforeQuickTime) {
+    HeldString type(std::string(256, 't')), key("k");
+    int32_t before = QTSubstituteOperationCount();
+    EXPECT_EQ(KeyCall("QTRegisterAccessKeyZVK", type, 0, key), -1);
+    EXPECT_EQ(KeyCall("QTUnregisterAccessKeyZVK", type, 0, key), -1);
+    EXPECT_EQ(QTSubstituteOperationCount(), before);
+    HeldString longest(std::string(255, 't'));
+    EXPECT_EQ(KeyCall("QTRegisterAccessKeyZVK", longest, 0, key), 0);
+    EXPECT_EQ(KeyCall("QTUnregisterAccessKeyZVK", longest, 0, key), 0);
+}
+
+TEST_F(Environment, AKeyThatCannotBeCopiedIsNotRegistered) {
+    HeldString type("SDKey"), key("secret");
+    QTSubstituteFailOperation(1);
+    EXPECT_EQ(KeyCall("QTRegisterAccessKeyZVK", type, 0, key), -108);
+    QTSubstituteFailOperation(0);
+    EXPECT_EQ(QTSubstituteAccessKeyCount(nullptr), 0);
+}
+
+}  // namespace
+}  // namespace kivotest

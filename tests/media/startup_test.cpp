@@ -1,0 +1,121 @@
+// Movora's start-up: what it registers and in which order, the declarations
+// old hosts receive, and QuickTime's readiness taken from the host.
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "media_test.h"
+
+namespace kivotest {
+namespace {
+
+using simhost::RecordKind;
+
+const char kWithDefaults[] =
+    "OpenAsMovieWithPropertiesZVK(RateChangesPreservePitch as boolean=false, Async as boolean=false, quality as "
+    "integer=-1) as movie";
+const char kWithoutDefaults[] =
+    "OpenAsMovieWithPropertiesZVK(RateChangesPreservePitch as boolean, Async as boolean, quality as integer) as "
+    "movie";
+
+class MovoraStartUp : public MediaTest {};
+
+TEST_F(MovoraStartUp, RegistersClassesThenExtensionsThenModuleMethodsInTableOrder) {
+    LoadMovora();
+    std::vector<std::string> order;
+    for (const simhost::Registration& r : simhost::Registrations()) {
+        const char* kind[] = {"class", "extension", "method", "control"};
+        order.push_back(std::string(kind[static_cast<int>(r.kind)]) + " " + r.name.substr(0, r.name.find_first_of(" (")));
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{
+                         "class QTPictureMovieTrackZVK", "class QTStatusFilterZVK",
+                         "class MoviePlayerActionFilterZVK", "class QTComponentInformationZVK",
+                         "extension movie", "extension Movieplayer", "extension folderitem", "extension picture",
+                         "method LastQuickTimeErrorZVK", "method QuickTimeGetUsersConnectionSpeedZVK",
+                         "method QuickTimeSetUsersConnectionSpeedZVK", "method QuickTimePollZVK",
+                         "method OpenMovieFromMemoryBlockZVK", "method OpenMovieFromStringZVK",
+                         "method OpenMovieHandleZVK", "method OpenEditableMovieHandleZVK", "method GestaltZVK",
+                         "method OpenMovieURLZVK", "method QTRegisterAccessKeyZVK",
+                         "method QTUnregisterAccessKeyZVK", "method OpenURLMovieZVK"}));
+    EXPECT_EQ(simhost::ReportedInterfaceVersion(), 9);
+}
+
+const ClassExtensionDefinition* Extension(const std::string& name) {
+    for (const simhost::Registration& r : simhost::Registrations()) {
+        if (r.kind == RecordKind::ClassExtension && r.name == name) {
+            return static_cast<const ClassExtensionDefinition*>(r.record);
+        }
+    }
+    return nullptr;
+}
+
+struct VersionCase {
+    double version;
+    bool stripped;
+};
+
+class DefaultStripping : public MediaTest, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(DefaultStripping, OnlyTheEighthFolderItemDeclarationLosesItsDefaults) {
+    settings().version = GetParam().version;
+    LoadMovora();
+    const ClassExtensionDefinition* folderItem = Extension("folderitem");
+    ASSERT_NE(folderItem, nullptr);
+    ASSERT_EQ(folderItem->methodCount, 8u);
+    EXPECT_STREQ(folderItem->methods[7].declaration, GetParam().stripped ? kWithoutDefaults : kWithDefaults);
+    EXPECT_STREQ(folderItem->methods[0].declaration, "IsMovieFileZVK as boolean");
+    EXPECT_STREQ(folderItem->methods[5].declaration, "OpenAsMovieWithFlagsZVK(flags as integer) as movie");
+    // A class method list keeps its default on every host.
+    const ClassDefinition* track = simhost::FindClass("QTPictureMovieTrackZVK");
+    EXPECT_STREQ(track->methods[4].declaration, "RequestSettingsDialog(pic as picture=nil) as boolean");
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, DefaultStripping,
+                         ::testing::Values(VersionCase{5.9, true}, VersionCase{0.0, true},
+                                           VersionCase{5.9999, true}, VersionCase{6.0, false},
+                                           VersionCase{2019.03, false},
+                                           VersionCase{std::numeric_limits<double>::quiet_NaN(), false}));
+
+TEST_F(MovoraStartUp, AHostWithoutAVersionGetsTheShortenedDeclaration) {
+    simhost::MakeEntryMissing("KIVOGetKXVersion");
+    LoadMovora();
+    EXPECT_STREQ(Extension("folderitem")->methods[7].declaration, kWithoutDefaults);
+}
+
+TEST_F(MovoraStartUp, ShortenedDeclarationsStillParseForTheHost) {
+    settings().version = 5.0;
+    LoadMovora();
+    HeldObject item(simhost::NewFolderItem("/nonexistent/file.mov"));
+    simhost::Value movie = simhost::CallMethod(
+        item, "OpenAsMovieWithPropertiesZVK",
+        {simhost::Value::Bool(false), simhost::Value::Bool(false), simhost::Value::Int(-1)});
+    EXPECT_EQ(movie.object, nullptr);
+}
+
+TEST_F(MovoraStartUp, WithMoviesUnusableEverythingIsRegisteredAndTheOpenersDoNothing) {
+    settings().moviesReady = 0;
+    LoadMovora();
+    EXPECT_EQ(simhost::Registrations().size(), 21u);
+    std::vector<uint8_t> bytes = ReadFixture("animation-rle.mov");
+    HeldString data(std::string(bytes.begin(), bytes.end()));
+    HeldObject block(simhost::NewMemoryBlock(bytes.data()));
+    int32_t before = QTSubstituteOperationCount();
+    EXPECT_EQ(Call("OpenMovieFromStringZVK", {simhost::Value::Str(data), simhost::Value::Nil(), simhost::Value::Nil()}).object, nullptr);
+    EXPECT_EQ(Call("OpenMovieFromMemoryBlockZVK", {simhost::Value::Obj(block), simhost::Value::Int(0),
+                                                   simhost::Value::Int(static_cast<int32_t>(bytes.size())),
+                                                   simhost::Value::Nil(), simhost::Value::Nil()}).object,
+              nullptr);
+    EXPECT_EQ(QTSubstituteOperationCount(), before) << "no QuickTime call";
+}
+
+TEST_F(MovoraStartUp, AHostWithoutTheMoviesEntryCountsAsNotReady) {
+    simhost::MakeEntryMissing("KIVOenterMovies");
+    LoadMovora();
+    std::vector<uint8_t> bytes = ReadFixture("animation-rle.mov");
+    HeldString data(std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(Call("OpenMovieFromStringZVK", {simhost::Value::Str(data), simhost::Value::Nil(), simhost::Value::Nil()}).object, nullptr);
+    EXPECT_EQ(simhost::Registrations().size(), 21u);
+}
+
+}  // namespace
+}  // namespace kivotest
