@@ -1,0 +1,27 @@
+// The demonstration host program: sections that each load a plug-in, use it
+// as a host program would, and leave what a person would look at in the
+// output directory.
+#ifndef KIVO_HOST_DEMO_H
+#define KIVO_HOST_DEMO_H
+
+#include <ostream>
+#include <string>
+
+namespace kivohost {
+
+struct DemoContext {
+    std::string outputDirectory;  // exists, with a trailing separator
+    std::ostream& out;
+};
+
+// One part of the demonstration; false when it could not do its work.
+struct DemoSection {
+    const char* title;
+    bool (*run)(const DemoContext& context);
+};
+
+bool RunToolbarDemo(const DemoContext& context);
+
+}  // namespace kivohost
+
+#endif

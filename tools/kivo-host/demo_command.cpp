@@ -1,0 +1,45 @@
+// kivo-host demo OUTDIR: every section of the demonstration in turn.
+#include <filesystem>
+#include <iostream>
+
+#include "commands.h"
+#include "demo.h"
+
+namespace kivohost {
+
+namespace {
+
+const DemoSection kDemoSections[] = {
+    {"Toolbar items (Tabrin)", RunToolbarDemo},
+};
+
+std::string WithSeparator(const std::filesystem::path& directory) {
+    std::string text = directory.string();
+    if (!text.empty() && text.back() != '/' && text.back() != '\\') text += '/';
+    return text;
+}
+
+}  // namespace
+
+int DemoCommand(const std::vector<std::string>& arguments) {
+    if (arguments.size() != 1) {
+        std::cerr << "usage: kivo-host demo OUTDIR\n";
+        return kExitUsage;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(arguments[0], error);
+    if (error) {
+        std::cerr << "kivo-host: cannot make " << arguments[0] << ": " << error.message() << "\n";
+        return kExitFailed;
+    }
+    DemoContext context{WithSeparator(arguments[0]), std::cout};
+    bool allDone = true;
+    for (const DemoSection& section : kDemoSections) {
+        std::cout << "== " << section.title << " ==\n\n";
+        if (!section.run(context)) allDone = false;
+        std::cout << "\n";
+    }
+    return allDone ? kExitOk : kExitFailed;
+}
+
+}  // namespace kivohost

@@ -1,0 +1,54 @@
+#include "host_session.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+#include "simulated_host.h"
+
+namespace kivohost {
+
+std::string FormatVersion(double version) {
+    if (std::isnan(version)) return "NaN";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10g", version);
+    std::string shown = text;
+    // Versions read as numbers with a point, as the host prints them: 7.0, not 7.
+    if (shown.find_first_of(".e") == std::string::npos) shown += ".0";
+    return shown;
+}
+
+std::string DescribeHost(const HostSetting& setting) {
+    return "host " + FormatVersion(setting.version) +
+           (setting.inRuntime ? " in a built application" : " in the development environment");
+}
+
+std::string PluginPath(const std::string& nameOrPath) {
+    if (nameOrPath.find_first_of("/\\.") != std::string::npos) return nameOrPath;
+    return simhost::PluginLibrary::PathOf(nameOrPath);
+}
+
+HostSession::HostSession(const HostSetting& setting) {
+    simhost::ResetHost();
+    simhost::CurrentSettings().version = setting.version;
+    simhost::CurrentSettings().inRuntime = setting.inRuntime;
+}
+
+HostSession::~HostSession() { Close(); }
+
+bool HostSession::Load(const std::string& nameOrPath) { return library_.Load(PluginPath(nameOrPath)); }
+
+std::vector<std::string> HostSession::Close() {
+    if (!library_.Loaded()) return {};
+    library_.Unload();
+    std::vector<std::string> findings = simhost::Audit();
+    simhost::ResetHost();
+    return findings;
+}
+
+bool ReportAudit(const std::string& what, const std::vector<std::string>& findings) {
+    for (const std::string& finding : findings) std::cerr << what << ": host audit: " << finding << "\n";
+    return findings.empty();
+}
+
+}  // namespace kivohost
