@@ -2,6 +2,7 @@
 // declaration says which words go on the stack and how the result comes back.
 // Every registered function is cdecl, so a call with more words than the
 // function takes is exact: the callee reads its own and the caller pops all.
+#include <cstdlib>
 #include <cstring>
 
 #include "declaration.h"
@@ -85,6 +86,12 @@ void PushDefault(Words& words, const Parameter& p) {
     if (p.defaultValue == "true") return words.Push(1);
     if (p.defaultValue == "false" || p.defaultValue == "nil") return words.Push(0);
     if (p.type == "double") return words.PushDouble(std::strtod(p.defaultValue.c_str(), nullptr));
+    if (p.type == "single") {
+        float f = std::strtof(p.defaultValue.c_str(), nullptr);
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        return words.Push(bits);
+    }
     words.Push(static_cast<uint32_t>(std::strtol(p.defaultValue.c_str(), nullptr, 10)));
 }
 
@@ -184,6 +191,13 @@ Value ReadField(const uint8_t* field, const std::string& type) {
         std::memcpy(&d, field, 8);
         return Value::Real(d);
     }
+    if (type == "single") {
+        float f;
+        std::memcpy(&f, field, 4);
+        Value v = Value::Real(f);
+        v.kind = ValueKind::Single;
+        return v;
+    }
     if (type == "string") {
         entry::KIVOLockString(reinterpret_cast<HostString>(word));
         return Value::Str(reinterpret_cast<HostString>(word));
@@ -199,6 +213,9 @@ void WriteField(uint8_t* field, const std::string& type, const Value& v) {
         std::memcpy(field, &v.integer, 4);
     } else if (type == "double") {
         std::memcpy(field, &v.real, 8);
+    } else if (type == "single") {
+        float f = static_cast<float>(v.real);
+        std::memcpy(field, &f, 4);
     } else if (type == "string") {
         HostString old;
         std::memcpy(&old, field, 4);
