@@ -1,5 +1,6 @@
 // Properties: fields the host reads and writes itself with the width of
 // their type, getter and setter functions, and property-style method pairs.
+#include <cstddef>
 #include <cstring>
 
 #include "entries.h"
@@ -11,7 +12,9 @@ namespace {
 using simhost::Value;
 
 // The probe's InstanceData. Bytes 1 to 3 sit beside the Boolean field and
-// must never be touched through it.
+// must never be touched through it. Packed to four bytes, as the host's
+// 32-bit records are, so that the layout is the same on both targets.
+#pragma pack(push, 4)
 struct ProbeData {
     uint8_t flag;        // 0
     uint8_t beside[3];   // 1
@@ -27,6 +30,7 @@ struct ProbeData {
     float gain;          // 44
     uint32_t after;      // 48
 };
+#pragma pack(pop)
 static_assert(sizeof(ProbeData) == 52, "probe layout");
 
 extern ClassDefinition g_fields;
@@ -85,17 +89,17 @@ uint32_t KIVO_CALL ParenthesisedMethod(HostObject) { return 1; }
 #define FN(f) reinterpret_cast<void*>(&f)
 #define DIRECT kKIVODirectAccess
 PropertyDefinition g_properties[] = {
-    {"Behavior", "Flag", "Boolean", 0, DIRECT, DIRECT, 0, 0, 0, nullptr},
-    {nullptr, "Count", "Integer", 0, DIRECT, DIRECT, 4, 0, 0, nullptr},
-    {nullptr, "Ratio", "Double", 0, DIRECT, DIRECT, 8, 0, 0, nullptr},
-    {"Appearance", "Title", "String", 1, DIRECT, DIRECT, 16, 0, 0, nullptr},
-    {nullptr, "Image", "Picture", 1, DIRECT, DIRECT, 20, 0, 0, nullptr},
-    {nullptr, "Level", "Integer", 0, DIRECT, FN(SetLevel), 24, 0, 0, nullptr},
-    {nullptr, "Scale", "Double", 0, FN(GetScaleTwice), FN(SetScale), 28, 0, 0, nullptr},
-    {nullptr, "Label", "String", 0, FN(GetLabelCopy), FN(SetLabel), 36, 0, 0, nullptr},
-    {nullptr, "Switch", "Boolean", 0, DIRECT, FN(SetFlagRaw), 24, 0, 0, nullptr},
-    {nullptr, "Computed", "Integer", 0, FN(GetLevelPlusOne), DIRECT, 24, 0, 0, nullptr},
-    {nullptr, "Gain", "Single", 0, DIRECT, DIRECT, 44, 0, 0, nullptr},
+    {"Behavior", "Flag", "Boolean", 0, DIRECT, DIRECT, offsetof(ProbeData, flag), 0, 0, nullptr},
+    {nullptr, "Count", "Integer", 0, DIRECT, DIRECT, offsetof(ProbeData, count), 0, 0, nullptr},
+    {nullptr, "Ratio", "Double", 0, DIRECT, DIRECT, offsetof(ProbeData, ratio), 0, 0, nullptr},
+    {"Appearance", "Title", "String", 1, DIRECT, DIRECT, offsetof(ProbeData, title), 0, 0, nullptr},
+    {nullptr, "Image", "Picture", 1, DIRECT, DIRECT, offsetof(ProbeData, image), 0, 0, nullptr},
+    {nullptr, "Level", "Integer", 0, DIRECT, FN(SetLevel), offsetof(ProbeData, level), 0, 0, nullptr},
+    {nullptr, "Scale", "Double", 0, FN(GetScaleTwice), FN(SetScale), offsetof(ProbeData, scale), 0, 0, nullptr},
+    {nullptr, "Label", "String", 0, FN(GetLabelCopy), FN(SetLabel), offsetof(ProbeData, label), 0, 0, nullptr},
+    {nullptr, "Switch", "Boolean", 0, DIRECT, FN(SetFlagRaw), offsetof(ProbeData, level), 0, 0, nullptr},
+    {nullptr, "Computed", "Integer", 0, FN(GetLevelPlusOne), DIRECT, offsetof(ProbeData, level), 0, 0, nullptr},
+    {nullptr, "Gain", "Single", 0, DIRECT, DIRECT, offsetof(ProbeData, gain), 0, 0, nullptr},
 };
 MethodDefinition g_methods[] = {
     {FN(GetEditable), FN(SetEditable), "EditableZVK as boolean", 0},
