@@ -82,6 +82,7 @@ struct StringInfo {
 struct EventSlot {
     const EventDefinition* record;
     std::string eventName;  // lower case
+    const void* owner;      // the class or control record that lists the event
 };
 
 struct HostState {

@@ -15,11 +15,11 @@ uint32_t NextDataOffset() {
     return 12 + 8 * static_cast<uint32_t>(State().registrations.size());
 }
 
-void AssignEventWords(EventDefinition* events, uint32_t count) {
+void AssignEventWords(const void* owner, EventDefinition* events, uint32_t count) {
     for (uint32_t i = 0; events != nullptr && i < count; ++i) {
         Declaration d = ParseDeclaration(events[i].declaration ? events[i].declaration : "");
         events[i].hostWord = kEventWordBase + static_cast<uint32_t>(State().eventSlots.size());
-        State().eventSlots.push_back({&events[i], LowerCase(d.name)});
+        State().eventSlots.push_back({&events[i], LowerCase(d.name), owner});
     }
 }
 
@@ -71,7 +71,7 @@ int32_t KIVO_CALL KIVOenterMovies() { return State().settings.moviesReady; }
 void KIVO_CALL PluginRegisterClass(ClassDefinition* record) {
     if (record == nullptr || !Accepts(record->version, record->name, "class")) return;
     record->dataOffset = NextDataOffset();
-    AssignEventWords(record->events, record->eventCount);
+    AssignEventWords(record, record->events, record->eventCount);
     State().registrations.push_back({RecordKind::Class, record, record->name});
 }
 
@@ -88,7 +88,7 @@ void KIVO_CALL PluginRegisterMethod(MethodDefinition* record) {
 void KIVO_CALL PluginRegisterControl(ControlDefinition* record) {
     if (record == nullptr || !Accepts(record->version, record->name, "control")) return;
     record->dataOffset = NextDataOffset();
-    AssignEventWords(record->events, record->eventCount);
+    AssignEventWords(record, record->events, record->eventCount);
     State().registrations.push_back({RecordKind::Control, record, record->name});
 }
 
@@ -100,7 +100,13 @@ void* KIVO_CALL GetEventInstance(HostObject instance, uint32_t hostWord) {
     }
     ObjectInfo* info = LiveObject(instance, "GetEventInstance");
     if (info == nullptr) return nullptr;
-    auto found = info->handlers.find(State().eventSlots[index].eventName);
+    // An event of another class, even one of the same name, is not this instance's.
+    const EventSlot& slot = State().eventSlots[index];
+    if (slot.owner != info->classRecord && slot.owner != info->controlRecord) {
+        State().violations.push_back("GetEventInstance on a " + info->className + " with another class's event");
+        return nullptr;
+    }
+    auto found = info->handlers.find(slot.eventName);
     return found == info->handlers.end() ? nullptr : found->second;
 }
 

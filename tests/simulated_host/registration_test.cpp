@@ -91,6 +91,19 @@ TEST_F(HostTest, AnInstanceWithoutAHandlerForTheEventGivesNull) {
     HOST(KIVOUnlockObject)(other);
 }
 
+// Both classes have an Action event, with different parameters: the word of
+// one class's event does not lead to the other class's handler.
+TEST_F(HostTest, AnotherClasssEventWordFindsNoHandlerAndIsReported) {
+    HOST(PluginRegisterClass)(&g_first);
+    HOST(PluginRegisterClass)(&g_second);
+    HostObject b = HOST(PluginNewInstance)("SecondProbe");
+    simhost::SetEventHandler(b, "Action", kHandlers[2]);
+    EXPECT_EQ(HOST(GetEventInstance)(b, g_firstEvents[0].hostWord), nullptr);
+    EXPECT_FALSE(simhost::Audit().empty());
+    HOST(KIVOUnlockObject)(b);
+    simhost::ResetHost();
+}
+
 // A constructor that keeps what it found in the InstanceData.
 uint8_t g_seen[64];
 int g_destroyed = 0;
@@ -136,8 +149,26 @@ TEST_F(HostTest, TheHostsOwnMovieClassesAreMadeByName) {
 ControlBehaviour g_noBehaviour = {};
 MethodDefinition g_moduleMethod = {nullptr, nullptr, "OrderZVK as integer", 0};
 ClassDefinition g_extension = {kKIVOInterfaceVersion, "movie"};
+EventDefinition g_controlEvents[] = {{"Pressed()", 0}, {"Action(message as string, flags as integer) as boolean", 0}};
 ControlDefinition g_control = {kKIVOInterfaceVersion, "OrderControl", 4, 0x44, 171, 172, 40, 40,
-                               nullptr, 0, nullptr, 0, nullptr, 0, &g_noBehaviour};
+                               nullptr, 0, nullptr, 0, g_controlEvents, 2, &g_noBehaviour};
+
+TEST_F(HostTest, AControlsEventRecordsGetWordsOfTheirOwnToo) {
+    HOST(PluginRegisterClass)(&g_first);
+    HOST(PluginRegisterControl)(&g_control);
+    std::set<uint32_t> words = {g_firstEvents[0].hostWord, g_firstEvents[1].hostWord,
+                                g_controlEvents[0].hostWord, g_controlEvents[1].hostWord};
+    EXPECT_EQ(words.size(), 4u);
+    HostObject window = simhost::NewGraphics(40, 40);
+    HostObject control = simhost::NewControl("OrderControl", window, {0, 0, 40, 40});
+    ASSERT_NE(control, nullptr);
+    simhost::SetEventHandler(control, "Pressed", kHandlers[0]);
+    simhost::SetEventHandler(control, "Action", kHandlers[1]);
+    EXPECT_EQ(HOST(GetEventInstance)(control, g_controlEvents[0].hostWord), kHandlers[0]);
+    EXPECT_EQ(HOST(GetEventInstance)(control, g_controlEvents[1].hostWord), kHandlers[1]);
+    simhost::DestroyControl(control);
+    HOST(KIVOUnlockObject)(window);
+}
 
 TEST_F(HostTest, RegistrationsAreKeptInTheOrderMade) {
     HOST(RegisterPluginVersion)(9);
