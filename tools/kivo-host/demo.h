@@ -4,13 +4,13 @@
 #ifndef KIVO_HOST_DEMO_H
 #define KIVO_HOST_DEMO_H
 
+#include <filesystem>
 #include <ostream>
-#include <string>
 
 namespace kivohost {
 
 struct DemoContext {
-    std::string outputDirectory;  // exists, with a trailing separator
+    std::filesystem::path outputDirectory;  // exists
     std::ostream& out;
 };
 

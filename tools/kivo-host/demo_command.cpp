@@ -13,12 +13,6 @@ const DemoSection kDemoSections[] = {
     {"Toolbar items (Tabrin)", RunToolbarDemo},
 };
 
-std::string WithSeparator(const std::filesystem::path& directory) {
-    std::string text = directory.string();
-    if (!text.empty() && text.back() != '/' && text.back() != '\\') text += '/';
-    return text;
-}
-
 }  // namespace
 
 int DemoCommand(const std::vector<std::string>& arguments) {
@@ -32,7 +26,7 @@ int DemoCommand(const std::vector<std::string>& arguments) {
         std::cerr << "kivo-host: cannot make " << arguments[0] << ": " << error.message() << "\n";
         return kExitFailed;
     }
-    DemoContext context{WithSeparator(arguments[0]), std::cout};
+    DemoContext context{arguments[0], std::cout};
     bool allDone = true;
     for (const DemoSection& section : kDemoSections) {
         std::cout << "== " << section.title << " ==\n\n";

@@ -179,7 +179,7 @@ void DrawToolbarItems(const DemoContext& context, bool& clean) {
     HostSession session(kHosts[0]);
     if (!session.Load(kPlugin)) return;
     simhost::SetConstant("kPrintCaption", "Print");
-    const std::string path = context.outputDirectory + "toolbar-items.png";
+    const std::string path = (context.outputDirectory / "toolbar-items.png").string();
     const std::vector<Cell> cells = LayOut();
     const int width = 2 * kMargin + kCellsPerRow * kCellWidth, height = kMargin + (cells.back().row + 1) * kRowHeight;
     bool written = false;
