@@ -179,3 +179,29 @@ TEST_F(Environment, AKeyThatCannotBeCopiedIsNotRegistered) {
 
 }  // namespace
 }  // namespace kivotest
+
+namespace kivotest {
+namespace {
+
+// Run as two processes in a row (see CMakeLists.txt): the speed one process
+// stores is the speed the next one reads.
+class ConnectionSpeedAcrossProcesses : public MediaTest {
+protected:
+    void SetUp() override {
+        MediaTest::SetUp();
+        QTSubstituteSetPreferencesFolder((std::string(KIVO_TEST_OUTPUT) + "/speed-across-processes").c_str());
+        LoadMovora();
+    }
+};
+
+TEST_F(ConnectionSpeedAcrossProcesses, DISABLED_Store) {
+    EXPECT_TRUE(Call("QuickTimeSetUsersConnectionSpeedZVK", {simhost::Value::Int(768000)}).boolean);
+}
+
+TEST_F(ConnectionSpeedAcrossProcesses, DISABLED_ReadBack) {
+    EXPECT_EQ(Call("QuickTimeGetUsersConnectionSpeedZVK").integer, 768000);
+    EXPECT_TRUE(Call("QuickTimeSetUsersConnectionSpeedZVK", {simhost::Value::Int(2800)}).boolean);
+}
+
+}  // namespace
+}  // namespace kivotest
