@@ -101,14 +101,7 @@ MethodDefinition kMethods[] = {
     {reinterpret_cast<void*>(&Handle), nullptr, "Handle() as Integer", 0},
 };
 
-ControlBehaviour kBehaviour = {{
-    reinterpret_cast<void*>(&Construct),  // 0
-    reinterpret_cast<void*>(&Destruct),   // 1
-    reinterpret_cast<void*>(&Draw),       // 2
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    reinterpret_cast<void*>(&DoNothing),  // 9
-    reinterpret_cast<void*>(&DoNothing),  // 10
-}};
+ControlBehaviour kBehaviour = TABRIN_BEHAVIOUR(Construct, Destruct, Draw);
 
 }  // namespace
 

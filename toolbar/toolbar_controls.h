@@ -13,6 +13,17 @@ extern ControlDefinition g_toolbarItemControl;
 // nothing is to be done.
 inline void KIVO_CALL DoNothing() {}
 
+// Both controls fill the same behaviour slots and leave the others empty.
+#define TABRIN_BEHAVIOUR(construct, destruct, draw)                                  \
+    {{                                                                               \
+        reinterpret_cast<void*>(&(construct)), /* 0 */                               \
+        reinterpret_cast<void*>(&(destruct)),  /* 1 */                               \
+        reinterpret_cast<void*>(&(draw)),      /* 2 */                               \
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,                        \
+        reinterpret_cast<void*>(&DoNothing), /* 9 */                                 \
+        reinterpret_cast<void*>(&DoNothing), /* 10 */                                \
+    }}
+
 }  // namespace tabrin
 
 #endif

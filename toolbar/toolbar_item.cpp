@@ -200,14 +200,7 @@ EventDefinition kEvents[] = {
     {"Action()", 0},
 };
 
-ControlBehaviour kBehaviour = {{
-    reinterpret_cast<void*>(&Construct),  // 0
-    reinterpret_cast<void*>(&Destruct),   // 1
-    reinterpret_cast<void*>(&Draw),       // 2
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    reinterpret_cast<void*>(&DoNothing),  // 9
-    reinterpret_cast<void*>(&DoNothing),  // 10
-}};
+ControlBehaviour kBehaviour = TABRIN_BEHAVIOUR(Construct, Destruct, Draw);
 
 }  // namespace
 
