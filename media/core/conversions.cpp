@@ -14,6 +14,12 @@ HostObject WrapMovie(const char* hostClass, qt::Movie movie) {
     HostObject instance = PluginNewInstance(hostClass);
     if (instance == nullptr) return nullptr;
     KIVOSetMovieMovie(instance, movie);
+    // A host that did not take the movie (no KIVOSetMovieMovie) would leave
+    // it with nobody: no Movie is handed back, and the caller keeps the movie.
+    if (getMovieMovie(instance) != movie) {
+        KIVOUnlockObject(instance);
+        return nullptr;
+    }
     return instance;
 }
 

@@ -90,6 +90,8 @@ struct HostState {
     std::set<std::string> missingEntries, lateEntries;
     std::map<std::string, int> lookups;
     std::vector<std::string> lookupOrder;
+    int failValueEntryAt = 0;  // FailNthValueEntry: 0 when off
+    int valueEntryCalls = 0;   // value-making entries a plug-in called since
 
     std::map<const void*, StringInfo> strings;
     std::map<const void*, ObjectInfo> objects;
@@ -106,6 +108,10 @@ struct HostState {
 };
 
 HostState& State();
+
+// The entry a plug-in is handed for a name: the host's own entry, or for an
+// entry that makes a value, one that can be told to answer nil instead.
+void* PluginFacingEntry(const char* name);
 
 constexpr uint32_t kEventWordBase = 0x45560000;
 // Host words before each InstanceData are filled with this byte; a plug-in

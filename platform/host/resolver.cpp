@@ -25,6 +25,7 @@ void* KIVO_CALL Resolve(const char* name) {
     if (state.lookups[name]++ == 0) state.lookupOrder.push_back(name);
     if (state.missingEntries.count(name) != 0) return nullptr;
     if (state.lateEntries.erase(name) != 0) return nullptr;
+    if (void* facing = PluginFacingEntry(name)) return facing;
     for (const EntryAddress& e : kEntries) {
         if (std::string(e.name) == name) return e.address;
     }

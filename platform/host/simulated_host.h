@@ -41,6 +41,14 @@ std::vector<std::string> EntryNames();          // every entry the host provides
 void MakeEntryMissing(const std::string& name);  // the resolver answers null for it
 void MakeEntryAppearLate(const std::string& name);  // null on the first lookup only
 int LookupCount(const std::string& name);        // lookups of this name so far
+// A real host can fail to make a value (memory runs out). The n-th call from
+// now that a plug-in makes of an entry answering a new string or object
+// (PluginNewInstance, KIVOBuildString, KIVOConvertString, PtrToMemoryBlock,
+// KIVOpathFromFolderItem, PluginDefaultControlCaption,
+// PluginInterpretConstantValue, KIVOGetControlGraphics) answers nil without
+// effect; 0 switches it off, and it switches itself off once it has fired.
+void FailNthValueEntry(int n);
+int ValueEntryCalls();  // such calls since the last FailNthValueEntry or reset
 std::vector<std::string> LookedUpNames();        // in order of first lookup
 
 // ---- Strings ------------------------------------------------------------------

@@ -1,0 +1,67 @@
+// The entries that make a new string or object, as a plug-in is handed them:
+// each can be told to answer nil, the way a host that runs out of memory
+// does, so that tests can walk every path on which a plug-in meets a nil it
+// did not expect. Unarmed, they are the host's own entries.
+#include <cstring>
+#include <type_traits>
+
+#include "host_entries.h"
+#include "host_state.h"
+
+namespace simhost {
+
+namespace {
+
+template <typename Result>
+constexpr bool kMakesValue = std::is_same_v<Result, HostString> || std::is_same_v<Result, HostObject>;
+
+template <typename Result>
+Result NilOf() {
+    return Result();
+}
+
+bool ThisCallFails() {
+    HostState& state = State();
+    ++state.valueEntryCalls;
+    if (state.failValueEntryAt == 0 || state.valueEntryCalls < state.failValueEntryAt) return false;
+    state.failValueEntryAt = 0;
+    return true;
+}
+
+namespace facing {
+#define SIMHOST_FACING_ENTRY(by, result, name, parameters, arguments, missing) \
+    result KIVO_CALL name parameters {                                         \
+        if (kMakesValue<result> && ThisCallFails()) return NilOf<result>();    \
+        return entry::name arguments;                                          \
+    }
+KIVO_HOST_ENTRIES(SIMHOST_FACING_ENTRY)
+#undef SIMHOST_FACING_ENTRY
+}  // namespace facing
+
+struct FacingEntry {
+    const char* name;
+    void* address;  // null for entries that make no value: the host's own is handed out
+};
+
+#define SIMHOST_FACING_ADDRESS(by, result, name, parameters, arguments, missing) \
+    {#name, kMakesValue<result> ? reinterpret_cast<void*>(&facing::name) : nullptr},
+const FacingEntry kFacingEntries[] = {KIVO_HOST_ENTRIES(SIMHOST_FACING_ADDRESS)};
+#undef SIMHOST_FACING_ADDRESS
+
+}  // namespace
+
+void* PluginFacingEntry(const char* name) {
+    for (const FacingEntry& e : kFacingEntries) {
+        if (std::strcmp(e.name, name) == 0) return e.address;
+    }
+    return nullptr;
+}
+
+void FailNthValueEntry(int n) {
+    State().failValueEntryAt = n < 0 ? 0 : n;
+    State().valueEntryCalls = 0;
+}
+
+int ValueEntryCalls() { return State().valueEntryCalls; }
+
+}  // namespace simhost
