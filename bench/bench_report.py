@@ -1,0 +1,294 @@
+#!/usr/bin/env python3
+"""Runs the benchmarks and writes the report: BUILD/bin/kivo-bench (time,
+as ratios within one run), BUILD/bin/kivo-bench-counts under callgrind
+(instructions) and on its own (live counts), kivo-host list under callgrind
+(start-up). Writes OUT/report.md, OUT/ratios.png and the raw results beside.
+
+usage: bench_report.py BUILD OUT [--repetitions N] [--pictures N]
+"""
+
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import callgrind_costs  # noqa: E402
+import ratio_chart  # noqa: E402
+
+# Timed by the wall clock: ffmpeg runs in a process of its own.
+WALL_CLOCK = {"AnimationCompressorFrames", "FfmpegQtrleFrames"}
+PENDING = 3  # exit status of a counting scenario whose work is not there yet
+
+
+class Figure:
+    """One row of the report: a measured value against its goal."""
+
+    def __init__(self, name, goal_text, value=None, met=None, unit="", note="", pending=None, charted=None):
+        self.name, self.goal_text, self.value, self.met = name, goal_text, value, met
+        self.unit, self.note, self.pending, self.charted = unit, note, pending, charted
+
+    def status(self):
+        if self.pending:
+            return "pending"
+        if self.met is None:
+            return "reported"
+        return "met" if self.met else "**missed**"
+
+    def shown_value(self):
+        if self.pending:
+            return "pending: " + self.pending
+        if isinstance(self.value, float):
+            return f"{self.value:.3g}{self.unit}"
+        return f"{self.value}{self.unit}"
+
+
+# ---- running ---------------------------------------------------------------------------------
+
+def run_timings(build, out, repetitions):
+    results = os.path.join(out, "timing.json")
+    subprocess.run([os.path.join(build, "bin", "kivo-bench"), f"--benchmark_out={results}",
+                    "--benchmark_out_format=json", f"--benchmark_repetitions={repetitions}",
+                    "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.2"],
+                   check=True, stdout=open(os.path.join(out, "timing.txt"), "w"))
+    with open(results) as file:
+        runs = json.load(file)["benchmarks"]
+    medians, errors, counters = {}, {}, {}
+    times = {}
+    for run in runs:
+        if run.get("run_type") != "iteration":
+            continue
+        name = "/".join(part for part in run["run_name"].split("/")
+                        if not part.startswith(("iterations:", "real_time", "min_time:", "repeats:")))
+        if run.get("error_occurred"):
+            errors[name] = run.get("error_message", "failed")
+            continue
+        times.setdefault(name, []).append(run["real_time"] if name in WALL_CLOCK else run["cpu_time"])
+        counters[name] = run
+    for name, values in times.items():
+        medians[name] = statistics.median(values)
+    return medians, errors, counters
+
+
+def counting(build, scenario, count, callgrind_out=None, toggle=None):
+    """A counting scenario, under callgrind when toggle names what to collect."""
+    program = [os.path.join(build, "bin", "kivo-bench-counts"), scenario, str(count)]
+    if toggle:
+        program = ["valgrind", "--tool=callgrind", f"--callgrind-out-file={callgrind_out}",
+                   f"--toggle-collect={toggle}"] + program
+    done = subprocess.run(program, capture_output=True, text=True)
+    lines = [line for line in done.stdout.splitlines() if line.startswith("{")]
+    answer = json.loads(lines[-1]) if lines else {"pending": "no answer: " + done.stderr.strip()[-200:]}
+    if done.returncode not in (0, PENDING) and "pending" not in answer:
+        answer = {"pending": f"failed (status {done.returncode}): {done.stderr.strip()[-200:]}"}
+    costs = callgrind_costs.read(callgrind_out) if toggle and "pending" not in answer else None
+    return answer, costs
+
+
+def instructions_per_call(build, out, scenario, count, toggle):
+    answer, costs = counting(build, scenario, count, os.path.join(out, "callgrind", scenario + ".out"), toggle)
+    if "pending" in answer:
+        return None, answer, None
+    return costs.total / count, answer, costs
+
+
+def start_up(build, out, plugin):
+    path = os.path.join(out, "callgrind", f"start-up-{plugin}.out")
+    subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={path}",
+                    "--toggle-collect=KIVOPluginMain", os.path.join(build, "bin", "kivo-host"), "list", plugin],
+                   check=True, capture_output=True)
+    return callgrind_costs.read(path)
+
+
+# ---- figures ---------------------------------------------------------------------------------
+
+def ratio_figure(name, goal, medians, errors, numerator, denominator, at_most=True, note=""):
+    missing = [n for n in (numerator, denominator) if n not in medians]
+    if missing:
+        why = "; ".join(dict.fromkeys(errors.get(n, "not run") for n in missing))
+        return Figure(name, goal_text(goal, at_most, "x"), pending=why.replace("pending: ", ""))
+    value = medians[numerator] / medians[denominator]
+    return ratio(name, value, goal, at_most, note)
+
+
+def goal_text(goal, at_most, unit):
+    return ("≤ " if at_most else "≥ ") + f"{goal:g}{unit}"
+
+
+def ratio(name, value, goal, at_most=True, note=""):
+    met = value <= goal if at_most else value >= goal
+    return Figure(name, goal_text(goal, at_most, "x"), value, met, "x", note, charted=(value, goal, at_most))
+
+
+def slot_figures(build, out, medians, errors, what, scenario, loop, direct_loop, timing, direct_timing):
+    figures = [ratio_figure(f"{what}: time against a direct call", 1.10, medians, errors, timing, direct_timing)]
+    calls = 100000
+    through, _, _ = instructions_per_call(build, out, scenario, calls, loop)
+    direct, _, _ = instructions_per_call(build, out, scenario + "-direct", calls, direct_loop)
+    extra = round(through - direct, 2)
+    figures.append(Figure(f"{what}: extra instructions per call", "≤ 4", extra, extra <= 4))
+    return figures
+
+
+def filter_figures(build, out, medians, errors):
+    figures = []
+    if "ActionWithFilter" in medians and "ActionWithoutFilter" in medians and "ActionFilterDirectLookup" in medians:
+        own = medians["ActionWithFilter"] - medians["ActionWithoutFilter"]
+        figures.append(ratio("ActionFilterProcedure without a handler: time against a direct GetEventInstance",
+                             own / medians["ActionFilterDirectLookup"], 1.5,
+                             note="the filter's time is the controller's action with it less the action without"))
+    else:
+        figures.append(ratio_figure("ActionFilterProcedure without a handler: time against a direct "
+                                    "GetEventInstance", 1.5, medians, errors, "ActionWithFilter",
+                                    "ActionFilterDirectLookup"))
+    calls = 20000
+    procedure, answer, costs = instructions_per_call(build, out, "action-filter", calls, "*ActionFilterProcedure*")
+    lookup, _, _ = instructions_per_call(build, out, "event-lookup", calls, "*entry::GetEventInstance*")
+    name = "ActionFilterProcedure without a handler: instructions against a direct GetEventInstance"
+    if procedure is None or lookup is None:
+        figures.append(Figure(name, "≤ 1.5x", pending=answer.get("pending", "not run")))
+        figures.append(Figure("ActionFilterProcedure without a handler: made per call", "0",
+                              pending=answer.get("pending", "not run")))
+    elif costs.calls_matching(r"ActionFilterProcedure") == 0:
+        figures.append(Figure(name, "≤ 1.5x", pending="no function named ActionFilterProcedure was called"))
+    else:
+        figures.append(ratio(name, procedure / lookup, 1.5,
+                             note=f"{procedure:.1f} against {lookup:.1f} instructions per call"))
+        made = answer["host_strings"] + answer["host_objects"] + answer["host_references"]
+        allocations = costs.calls_from(r"Movora", r"^(malloc|calloc|realloc|operator new)")
+        figures.append(Figure("ActionFilterProcedure without a handler: strings, objects, references and "
+                              f"allocations made over {calls} actions", "0", made + allocations,
+                              made + allocations == 0))
+    status, answer, costs = instructions_per_call(build, out, "status-filter", calls, "*StatusFilterProcedure*")
+    name = "StatusFilterProcedure for an action other than 69: instructions per call"
+    if status is None:
+        figures.append(Figure(name, "≤ 10 (a handful)", pending=answer["pending"]))
+    elif costs.calls_matching(r"StatusFilterProcedure") == 0:
+        figures.append(Figure(name, "≤ 10 (a handful)", pending="no function named StatusFilterProcedure was called"))
+    else:
+        figures.append(Figure(name, "≤ 10 (a handful)", round(status, 1), status <= 10))
+    return figures
+
+
+QUICKTIME_MAKERS = (r"^(NewHandle|NewHandleClear|NewPtr|NewPtrClear|NewGWorld|PtrToHand|HandToHand|"
+                    r"OpenComponent|OpenAComponent|OpenDefaultComponent|OpenADefaultComponent|QTNewAtomContainer|"
+                    r"NewMovie\w*|CF\w*Create\w*)$")
+
+
+def picture_figures(build, out, medians, errors, pictures):
+    figures = []
+    name = f"AddPicture 640x480: QuickTime objects left live after {pictures} pictures, and failures"
+    answer, _ = counting(build, "add-picture-live", pictures)
+    if "pending" in answer:
+        figures.append(Figure(name, "0", pending=answer["pending"]))
+        figures.append(Figure("AddPicture 640x480: host strings, objects, references per picture",
+                              "≤ 1 string, 0 objects, 0 references", pending=answer["pending"]))
+    else:
+        grown = sum(max(0, a - b) for a, b in zip(answer["live_after"], answer["live_before"]))
+        figures.append(Figure(name, "0", grown + answer["failures"], grown + answer["failures"] == 0,
+                              note=f"live by kind before {answer['live_before']}, after {answer['live_after']}"))
+        per = {k: answer["host_" + k] / pictures for k in ("strings", "objects", "references")}
+        figures.append(Figure("AddPicture 640x480: host strings, objects, references per picture",
+                              "≤ 1 string, 0 objects, 0 references",
+                              f"{per['strings']:g} / {per['objects']:g} / {per['references']:g}",
+                              per["strings"] <= 1 and per["objects"] == 0 and per["references"] == 0,
+                              note="the one string allowed is the compressor type's conversion"))
+    counted = 10
+    _, answer, costs = instructions_per_call(build, out, "add-picture", counted, "*AddPicture*")
+    name = f"AddPicture 640x480: allocations and QuickTime objects made by Movora over {counted} pictures"
+    if costs is None:
+        figures.append(Figure(name, "0", pending=answer["pending"]))
+    else:
+        made = (costs.calls_from(r"Movora", r"^(malloc|calloc|realloc|operator new)") +
+                costs.calls_from(r"Movora", QUICKTIME_MAKERS))
+        figures.append(Figure(name, "0", made, made == 0))
+    figures.append(ratio_figure("AddPicture 640x480: time against the same QuickTime calls made directly", 1.05,
+                                medians, errors, "AddPictureThroughPlugin", "AddPictureDirect"))
+    return figures
+
+
+def open_figure(medians, errors):
+    return ratio_figure("OpenMovieFromStringZVK: 200 MB movie against 1 MB with the same header", 1.5,
+                        medians, errors, "OpenMovieFromString/200", "OpenMovieFromString/1")
+
+
+def compressor_figures(medians, errors, counters):
+    ours, theirs = "AnimationCompressorFrames", "FfmpegQtrleFrames"
+    if ours not in medians or theirs not in medians:
+        why = errors.get(ours) or errors.get(theirs) or "not run"
+        why = why.replace("pending: ", "")
+        return [Figure("Animation compressor: frames per second against ffmpeg qtrle", "≥ 1x", pending=why),
+                Figure("Animation compressor: compressed size against ffmpeg qtrle", "≤ 1.25x", pending=why)]
+    speed = medians[theirs] / medians[ours]  # same 300 frames: the time ratio is the inverse fps ratio
+    size = counters[ours]["bytes"] / counters[theirs]["bytes"]
+    return [ratio("Animation compressor: frames per second against ffmpeg qtrle", speed, 1.0, at_most=False,
+                  note=f"{300 / medians[ours] * 1000:.0f} against {300 / medians[theirs] * 1000:.0f} frames/s"),
+            ratio("Animation compressor: compressed size against ffmpeg qtrle", size, 1.25,
+                  note=f"{counters[ours]['bytes'] / 1e6:.1f} MB against {counters[theirs]['bytes'] / 1e6:.1f} MB")]
+
+
+def start_up_figures(build, out):
+    figures = []
+    for plugin, library in (("Tabrin", "Tabrin.so"), ("Movora", "Movora.so")):
+        costs = start_up(build, out, plugin)
+        own = sum(count for obj, count in costs.self_by_object.items() if obj.endswith(library))
+        figures.append(Figure(f"kivo-host list {plugin}: KIVOPluginMain instructions (the plug-in's own)",
+                              "reported", f"{costs.total:,} ({own:,})"))
+    answer, _ = counting(build, "start-up-lookups", 0)
+    most = max(answer[p]["most_lookups_of_one"] for p in ("Movora", "Tabrin"))
+    figures.append(Figure("Start-up: lookups of any one host entry", "≤ 1", most, most <= 1,
+                          note=", ".join(f"{p} looks up {answer[p]['names']} names" for p in ("Movora", "Tabrin"))))
+    return figures
+
+
+# ---- the report ------------------------------------------------------------------------------
+
+def write_report(out, figures, chart):
+    lines = ["# Benchmarks of the plug-ins' own costs", "",
+             "Times are medians over repetitions interleaved in one run of Google Benchmark (32-bit build, -O2), "
+             "given as ratios of two figures of that run; instructions are counted by callgrind.", "",
+             "| # | figure | goal | measured | |", "|---|---|---|---|---|"]
+    for number, figure in enumerate(figures, 1):
+        lines.append(f"| {number} | {figure.name} | {figure.goal_text} | {figure.shown_value()} | {figure.status()} |")
+    notes = [(n, f) for n, f in enumerate(figures, 1) if f.note and not f.pending]
+    if notes:
+        lines += ["", "Notes:", ""] + [f"- {n}: {f.note}" for n, f in notes]
+    if chart:
+        lines += ["", f"![each ratio against its goal (the line); rows by number]({os.path.basename(chart)})"]
+    with open(os.path.join(out, "report.md"), "w") as file:
+        file.write("\n".join(lines) + "\n")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("out")
+    parser.add_argument("--repetitions", type=int, default=7)
+    parser.add_argument("--pictures", type=int, default=10000)
+    args = parser.parse_args()
+    os.makedirs(os.path.join(args.out, "callgrind"), exist_ok=True)
+
+    medians, errors, counters = run_timings(args.build, args.out, args.repetitions)
+    figures = []
+    figures += slot_figures(args.build, args.out, medians, errors, "Host entry through its binder", "binder",
+                            "KivoBenchLockThroughBinder", "KivoBenchLockDirectly",
+                            "HostEntryThroughBinder", "HostEntryDirect")
+    figures += slot_figures(args.build, args.out, medians, errors, "QuickTime operation through its slot", "slot",
+                            "KivoBenchHLockThroughSlot", "KivoBenchHLockDirectly",
+                            "QuickTimeThroughSlot", "QuickTimeDirect")
+    figures += filter_figures(args.build, args.out, medians, errors)
+    figures += picture_figures(args.build, args.out, medians, errors, args.pictures)
+    figures.append(open_figure(medians, errors))
+    figures += compressor_figures(medians, errors, counters)
+    figures += start_up_figures(args.build, args.out)
+
+    chart = ratio_chart.write(os.path.join(args.out, "ratios.png"),
+                              [(n, f.charted) for n, f in enumerate(figures, 1) if f.charted and not f.pending])
+    write_report(args.out, figures, chart)
+    print(open(os.path.join(args.out, "report.md")).read())
+
+
+if __name__ == "__main__":
+    main()

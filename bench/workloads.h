@@ -1,0 +1,108 @@
+// The work each benchmark measures, set up once and shared by the timing
+// program (Google Benchmark) and the counting program (callgrind, live
+// counts). Each workload that needs parts of the system still missing says
+// which in pending(); it then does nothing.
+#ifndef KIVO_BENCH_WORKLOADS_H
+#define KIVO_BENCH_WORKLOADS_H
+
+#include <string>
+
+#include "bench_session.h"
+#include "quicktime_pipeline.h"
+
+namespace kivobench {
+
+// The binder and slot loops, filled with entries that do next to nothing,
+// so that nothing hides the price of the slot.
+void PrepareEntryLoops();
+HostObject LoopObject();
+char** LoopHandle();
+
+// A Movora filter instance ("MoviePlayerActionFilterZVK" or
+// "QTStatusFilterZVK") attached to a player's controller, with no handler
+// for its event, and a second controller that carries no filter.
+class AttachedFilter {
+public:
+    explicit AttachedFilter(const char* className);
+    ~AttachedFilter();
+    AttachedFilter(const AttachedFilter&) = delete;
+    AttachedFilter& operator=(const AttachedFilter&) = delete;
+    const std::string& pending() const { return pending_; }
+
+    void ActOnFilteredController(int16_t action) { qt_.MCDoAction(filtered_, action, nullptr); }
+    void ActOnBareController(int16_t action) { qt_.MCDoAction(bare_, action, nullptr); }
+    // The host's GetEventInstance for this instance and event, called directly.
+    void* LookUpEventDirectly() { return getEventInstance_(instance_, eventWord_); }
+
+private:
+    std::string pending_;
+    ControllerCalls qt_ = {};
+    std::vector<uint8_t> movieBytes_;
+    Movie movie_ = nullptr;
+    Controller filtered_ = nullptr, bare_ = nullptr;
+    HostObject player_ = nullptr, instance_ = nullptr;
+    void*(KIVO_CALL* getEventInstance_)(HostObject, uint32_t) = nullptr;
+    uint32_t eventWord_ = 0;
+};
+
+// A QTPictureMovieTrackZVK recording 640x480 pictures into a new movie, and
+// beside it a track fed by the same QuickTime calls made directly.
+class PictureTrack {
+public:
+    explicit PictureTrack(bool plainPicture = false);
+    ~PictureTrack();
+    PictureTrack(const PictureTrack&) = delete;
+    PictureTrack& operator=(const PictureTrack&) = delete;
+    const std::string& pending() const { return pending_; }
+
+    void AddThroughPlugin() { addPicture_(instance_, picture_); }
+    void AddDirectly();
+    int32_t LastError() const;
+    HostObject instance() const { return instance_; }
+
+private:
+    void PrepareDirectTrack();
+
+    std::string pending_;
+    PicturePipeline qt_ = {};
+    HostObject picture_ = nullptr, instance_ = nullptr, hostMovie_ = nullptr;
+    void(KIVO_CALL* addPicture_)(HostObject, HostObject) = nullptr;
+    void(KIVO_CALL* draw_)(void*, HostObject, const HostRect*, uint32_t) = nullptr;
+    Movie movie_ = nullptr;
+    Media media_ = nullptr;
+    GWorldPtr drawing_ = nullptr, compression_ = nullptr;
+    PixMapHandle pixels_ = nullptr;
+    Handle data_ = nullptr, description_ = nullptr;
+};
+
+// The substitute's Animation compressor over one 640x480 32-bit world.
+class AnimationCompressor {
+public:
+    AnimationCompressor();
+    ~AnimationCompressor();
+    AnimationCompressor(const AnimationCompressor&) = delete;
+    AnimationCompressor& operator=(const AnimationCompressor&) = delete;
+    const std::string& pending() const { return pending_; }
+
+    void DrawFrameIntoWorld(int index);
+    // The compressed size of the world's picture, or -1 when compression failed.
+    int32_t Compress();
+
+private:
+    std::string pending_;
+    PicturePipeline qt_ = {};
+    GWorldPtr world_ = nullptr;
+    PixMapHandle pixels_ = nullptr;
+    Handle data_ = nullptr, description_ = nullptr;
+};
+
+// The 300 frames as raw ARGB, one after the other, in a file (made once).
+std::string RawFramesFile();
+// ffmpeg's qtrle encoder over that file fed on its standard input, every
+// frame a key frame as every picture sample is here; the encoded size in
+// bytes, or -1 when ffmpeg failed.
+int64_t EncodeWithFfmpeg(const std::string& rawFrames);
+
+}  // namespace kivobench
+
+#endif
