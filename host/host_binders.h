@@ -29,8 +29,27 @@ extern HostEntryResolver g_resolver;
 // Asks the stored resolver for an entry; null when there is none (or no resolver).
 void* ResolveHostEntry(const char* name);
 
-#define KIVO_DECLARE_BINDER(by, result, name, parameters, arguments, missing) \
-    KIVO_BOUND_BY_##by(result name parameters;)
+// One HostEntrySlot per entry, filled by the first lookup that finds the
+// entry and never changed afterwards.
+struct HostEntrySlot {
+    void* address;
+};
+
+// A binder is inline so that a filled slot costs the caller one test and one
+// indirect call; the first use (and every use while the host lacks the
+// entry) goes through the out-of-line FirstUse function.
+#define KIVO_DECLARE_BINDER(by, result, name, parameters, arguments, missing)           \
+    KIVO_BOUND_BY_##by(                                                                 \
+        extern HostEntrySlot name##Slot __attribute__((visibility("hidden")));         \
+        result name##FirstUse parameters;                                               \
+        inline result name parameters {                                                 \
+            typedef result(KIVO_CALL * Entry) parameters;                               \
+            void* entryAddress = name##Slot.address;                                    \
+            if (__builtin_expect(entryAddress != nullptr, 1)) {                         \
+                return reinterpret_cast<Entry>(entryAddress) arguments;                 \
+            }                                                                           \
+            return name##FirstUse arguments;                                            \
+        })
 KIVO_HOST_ENTRIES(KIVO_DECLARE_BINDER)
 #undef KIVO_DECLARE_BINDER
 

@@ -10,7 +10,20 @@
 
 namespace qt {
 
-#define MOVORA_DECLARE_OPERATION(result, name, parameters, arguments, missing) result name parameters;
+// An operation is inline so that a filled slot costs the caller one test and
+// one indirect call; the first use, and every use while QuickTime or the
+// operation is missing, goes through the out-of-line FirstUse function.
+#define MOVORA_DECLARE_OPERATION(result, name, parameters, arguments, missing)   \
+    extern void* name##Slot __attribute__((visibility("hidden")));             \
+    result name##FirstUse parameters;                                          \
+    inline result name parameters {                                            \
+        typedef result(QT_CALL * Operation) parameters;                        \
+        void* address = name##Slot;                                            \
+        if (__builtin_expect(address != nullptr, 1)) {                         \
+            return reinterpret_cast<Operation>(address) arguments;             \
+        }                                                                      \
+        return name##FirstUse arguments;                                       \
+    }
 MOVORA_QUICKTIME_OPERATIONS(MOVORA_DECLARE_OPERATION)
 #undef MOVORA_DECLARE_OPERATION
 

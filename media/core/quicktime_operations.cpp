@@ -32,19 +32,26 @@ ComponentResult CallBySelector(ComponentInstance instance, int16_t selector, Com
     return quickTime->callComponent(instance, &block);
 }
 
+// A component call answers one word; for calls documented to answer a
+// reference (MCGetIndMovie) the word is that reference.
+template <typename Result>
+Result ComponentResultAs(ComponentResult word) {
+    if constexpr (std::is_pointer_v<Result>) {
+        return reinterpret_cast<Result>(word);
+    } else {
+        return static_cast<Result>(word);
+    }
+}
+
 }  // namespace
 
-// A filled slot costs one test and one indirect call.
 #define MOVORA_DEFINE_OPERATION(result, name, parameters, arguments, missing)  \
-    static void* name##Slot;                                                   \
-    result name parameters {                                                   \
+    void* name##Slot;                                                          \
+    __attribute__((noinline, cold)) result name##FirstUse parameters {         \
         typedef result(QT_CALL * Operation) parameters;                        \
-        void* address = name##Slot;                                            \
-        if (__builtin_expect(address == nullptr, 0)) {                         \
-            address = Resolve(#name);                                          \
-            if (address == nullptr) return missing;                            \
-            name##Slot = address;                                              \
-        }                                                                      \
+        void* address = Resolve(#name);                                        \
+        if (address == nullptr) return missing;                                \
+        name##Slot = address;                                                  \
         return reinterpret_cast<Operation>(address) arguments;                 \
     }
 MOVORA_QUICKTIME_OPERATIONS(MOVORA_DEFINE_OPERATION)
@@ -52,7 +59,8 @@ MOVORA_QUICKTIME_OPERATIONS(MOVORA_DEFINE_OPERATION)
 
 #define MOVORA_DEFINE_COMPONENT_CALL(result, name, selector, parameters, words, missing)       \
     result name(ComponentInstance instance MOVORA_PARAMETERS_AFTER_INSTANCE parameters) {      \
-        return CallBySelector(instance, selector, missing MOVORA_PARAMETERS_AFTER_INSTANCE words); \
+        return ComponentResultAs<result>(                                                      \
+            CallBySelector(instance, selector, missing MOVORA_PARAMETERS_AFTER_INSTANCE words)); \
     }
 MOVORA_COMPONENT_CALLS(MOVORA_DEFINE_COMPONENT_CALL)
 #undef MOVORA_DEFINE_COMPONENT_CALL

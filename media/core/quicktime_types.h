@@ -124,6 +124,8 @@ struct FInfo {
 static_assert(sizeof(FSSpec) == 70, "FSSpec");
 static_assert(sizeof(FInfo) == 16, "FInfo");
 
+typedef struct AliasRecord** AliasHandle;
+
 typedef Boolean(QT_CALL* MCActionFilterWithRefCon)(MovieController controller, int16_t action, void* params,
                                                    int32_t refCon);
 

@@ -1,6 +1,9 @@
 // Methods added to the host's FolderItem: is the file a movie or a picture,
 // and opening it as a Movie or EditableMovie.
+#include "core/host_movies.h"
 #include "core/movora.h"
+#include "core/quicktime.h"
+#include "host/host_string.h"
 
 namespace movora {
 
@@ -8,17 +11,128 @@ using namespace kivo;
 
 namespace {
 
-uint8_t KIVO_CALL IsMovieFile(HostObject /*item*/) { return 0; }
-uint8_t KIVO_CALL IsPictureFile(HostObject /*item*/) { return 0; }
+constexpr qt::OSType kMovieFileType = qt::FourCC("MooV");
+constexpr qt::OSType kAliasDataRefType = qt::FourCC("alis");
+constexpr int16_t kFixedMovieFlags = qt::newMovieActive | qt::newMovieDontAskUnresolvedDataRefs;
+constexpr int32_t kQuickTime7 = 0x07000000;
+
+// A Finder type of 'MooV' settles it; otherwise a movie importer must claim
+// the file, graphics importers left out.
+bool FileIsMovie(const qt::FSSpec& spec) {
+    qt::FInfo info = {};
+    if (qt::FSpGetFInfo(&spec, &info) == 0 && info.fdType == kMovieFileType) return true;
+    qt::AliasHandle alias = nullptr;
+    if (qt::QTNewAlias(&spec, &alias, 1) != 0 || alias == nullptr) return false;
+    qt::Component importer = nullptr;
+    qt::OSErr answer = qt::GetMovieImporterForDataRef(kAliasDataRefType, reinterpret_cast<qt::Handle>(alias),
+                                                      qt::kGetMovieImporterDontConsiderGraphicsImporters, &importer);
+    qt::DisposeHandle(reinterpret_cast<qt::Handle>(alias));
+    return answer == 0 && importer != nullptr;
+}
+
+uint8_t KIVO_CALL IsMovieFile(HostObject item) {
+    qt::FSSpec spec;
+    return item != nullptr && FolderItemToFileSpec(&spec, item) && FileIsMovie(spec);
+}
+
+uint8_t KIVO_CALL IsPictureFile(HostObject item) {
+    qt::FSSpec spec;
+    if (item == nullptr || !FolderItemToFileSpec(&spec, item)) return 0;
+    qt::GraphicsImportComponent importer = nullptr;
+    qt::GetGraphicsImporterForFile(&spec, &importer);
+    if (importer == nullptr) return 0;
+    qt::CloseComponent(importer);
+    return 1;
+}
+
 // Thumbnails do not exist on this platform.
 HostObject KIVO_CALL MakeThumbnailPicture(HostObject /*item*/) { return nullptr; }
-HostObject KIVO_CALL OpenAsMovie(HostObject /*item*/) { return nullptr; }
-HostObject KIVO_CALL OpenAsEditableMovie(HostObject /*item*/) { return nullptr; }
-HostObject KIVO_CALL OpenAsMovieWithFlags(HostObject /*item*/, int32_t /*flags*/) { return nullptr; }
-HostObject KIVO_CALL OpenAsEditableMovieWithFlags(HostObject /*item*/, int32_t /*flags*/) { return nullptr; }
-HostObject KIVO_CALL OpenAsMovieWithProperties(HostObject /*item*/, uint32_t /*preservePitch*/, uint32_t /*async*/,
-                                               int32_t /*quality*/) {
-    return nullptr;
+
+// The movie resource of the item's file, with the file open only for the call.
+// A movie the host makes no object for is disposed of rather than lost.
+HostObject OpenMovieResource(HostObject item, int8_t permission, int16_t flags,
+                             HostObject (*handToHost)(qt::Movie)) {
+    qt::FSSpec spec;
+    if (!FolderItemToFileSpec(&spec, item)) return nullptr;
+    int16_t refNum = 0;
+    if (qt::OpenMovieFile(&spec, &refNum, permission) != 0) return nullptr;
+    qt::Movie movie = nullptr;
+    int16_t resId = 0;
+    qt::OSErr answer = qt::NewMovieFromFile(&movie, refNum, &resId, nullptr, flags, nullptr);
+    HostObject result = answer == 0 ? handToHost(movie) : nullptr;
+    qt::CloseMovieFile(refNum);
+    return result;
+}
+
+// Added flags cannot clear the fixed ones; bits past the lowest 16 are dropped.
+int16_t WithFixedFlags(int32_t flags) { return static_cast<int16_t>((flags | kFixedMovieFlags) & 0xFFFF); }
+
+HostObject KIVO_CALL OpenAsMovie(HostObject item) {
+    return OpenMovieResource(item, qt::fsRdPerm, kFixedMovieFlags, &HandMovieToHost);
+}
+HostObject KIVO_CALL OpenAsEditableMovie(HostObject item) {
+    return OpenMovieResource(item, qt::fsRdWrPerm, kFixedMovieFlags, &HandEditableMovieToHost);
+}
+HostObject KIVO_CALL OpenAsMovieWithFlags(HostObject item, int32_t flags) {
+    return OpenMovieResource(item, qt::fsRdPerm, WithFixedFlags(flags), &HandMovieToHost);
+}
+HostObject KIVO_CALL OpenAsEditableMovieWithFlags(HostObject item, int32_t flags) {
+    return OpenMovieResource(item, qt::fsRdWrPerm, WithFixedFlags(flags), &HandEditableMovieToHost);
+}
+
+// The item's native path as a CFString in the host string's own encoding.
+qt::CFStringRef FolderItemToCFStringPath(HostObject item) {
+    HostString path = KIVOpathFromFolderItem(item);
+    if (path == nullptr) return nullptr;
+    uint32_t encoding = path->encoding == kKIVOEncodingNone ? uint32_t{kKIVOEncodingMacRoman} : path->encoding;
+    qt::CFStringRef text =
+        encoding == kKIVOEncodingUTF16
+            ? qt::CFStringCreateWithCharacters(nullptr, reinterpret_cast<const uint16_t*>(TextBytes(path)),
+                                               TextLength(path) / 2)
+            : qt::CFStringCreateWithCString(nullptr, reinterpret_cast<const char*>(TextBytes(path)), encoding);
+    KIVOUnlockString(path);
+    return text;
+}
+
+struct QualityProperty {
+    qt::OSType propClass, propID;
+};
+const QualityProperty kQualityProperties[] = {
+    {qt::FourCC("audi"), qt::FourCC("qual")},
+    {qt::FourCC("scda"), qt::FourCC("qlty")},
+};
+
+qt::Movie NewMovieFromPath(qt::CFStringRef path, uint8_t preservePitch, uint8_t async) {
+    uint8_t active = 1;
+    qt::QTNewMoviePropertyElement properties[] = {
+        {qt::FourCC("dloc"), qt::FourCC("cfwp"), sizeof path, &path, 0},
+        {qt::FourCC("audi"), qt::FourCC("aucp"), 1, &preservePitch, 0},
+        {qt::FourCC("mprp"), qt::FourCC("actv"), 1, &active, 0},
+        {qt::FourCC("mins"), qt::FourCC("asok"), 1, &async, 0},
+    };
+    qt::Movie movie = nullptr;
+    qt::OSStatus answer = qt::NewMovieFromProperties(MOVORA_COUNT(properties), properties, 0, nullptr, &movie);
+    if (answer != 0 && movie != nullptr) {
+        qt::DisposeMovie(movie);  // an error with a movie still leaves nothing to hand on
+        movie = nullptr;
+    }
+    return movie;
+}
+
+HostObject KIVO_CALL OpenAsMovieWithProperties(HostObject item, uint32_t preservePitch, uint32_t async,
+                                               int32_t quality) {
+    int32_t version = 0;
+    if (qt::Gestalt(qt::FourCC("qtim"), &version) != 0 || version < kQuickTime7) return nullptr;
+    qt::CFStringRef path = FolderItemToCFStringPath(item);
+    if (path == nullptr) return nullptr;
+    qt::Movie movie = NewMovieFromPath(path, static_cast<uint8_t>(preservePitch), static_cast<uint8_t>(async));
+    qt::CFRelease(path);
+    if (movie == nullptr) return nullptr;
+    if (quality >= 0) {
+        for (const QualityProperty& property : kQualityProperties)
+            qt::QTSetMovieProperty(movie, property.propClass, property.propID, sizeof quality, &quality);
+    }
+    return HandMovieToHost(movie);
 }
 
 // On hosts before 6.0 start-up rewrites these declarations without defaults.

@@ -536,4 +536,182 @@ QT_API(OSErr) GetMediaSample(Media theMedia, Handle dataOut, int32_t maxSizeToGr
                              int32_t* sampleDescriptionIndex, int32_t maxNumberOfSamples,
                              int32_t* numberOfSamples, int16_t* sampleFlags);
 
+
+/* ---- Files, aliases, importers and movie controllers ------------------------------------------ */
+
+/* A file specification: a folder (vRefNum, parID) and the leaf name as a
+ * Pascal string. Here parID numbers a folder this QuickTime has seen. */
+#pragma pack(push, 2)
+typedef struct FSSpec {
+  int16_t vRefNum;
+  int32_t parID;
+  Str63 name;
+} FSSpec;
+
+typedef struct FInfo {
+  OSType fdType;
+  OSType fdCreator;
+  uint16_t fdFlags;
+  Point fdLocation;
+  int16_t fdFldr;
+} FInfo;
+
+typedef struct AliasRecord {
+  OSType userType;
+  uint16_t aliasSize;
+} AliasRecord;
+#pragma pack(pop)
+QT_STATIC_ASSERT(sizeof(FSSpec) == 70, "FSSpec is 70 bytes");
+QT_STATIC_ASSERT(sizeof(FInfo) == 16, "FInfo is 16 bytes");
+QT_STATIC_ASSERT(sizeof(AliasRecord) == 6, "AliasRecord is 6 bytes");
+typedef AliasRecord** AliasHandle;
+
+enum {
+  bdNamErr = -37,
+  permErr = -54,
+  dirNFErr = -120,
+  cantFindHandler = -2003,
+  editingNotAllowed = -2052,
+  fsRdPerm = 1,
+  fsWrPerm = 2,
+  fsRdWrPerm = 3,
+  rAliasType = QT_FOUR_CHAR('a', 'l', 'i', 's'),
+  kQTFileTypeMPEG4 = QT_FOUR_CHAR('m', 'p', 'g', '4'),
+  kQTFileTypePNG = QT_FOUR_CHAR('P', 'N', 'G', 'f'),
+  kQTFileTypeJPEG = QT_FOUR_CHAR('J', 'P', 'E', 'G'),
+  kQTFileTypeGIF = QT_FOUR_CHAR('G', 'I', 'F', 'f'),
+  kQTFileTypeBMP = QT_FOUR_CHAR('B', 'M', 'P', 'f'),
+  kQTFileTypeText = QT_FOUR_CHAR('T', 'E', 'X', 'T'),
+  MovieImportType = QT_FOUR_CHAR('e', 'a', 't', ' '),
+  GraphicsImporterComponentType = QT_FOUR_CHAR('g', 'r', 'i', 'p'),
+  MovieControllerComponentType = QT_FOUR_CHAR('p', 'l', 'a', 'y'),
+  kGetMovieImporterValidateToFind = 1L << 0,
+  kGetMovieImporterAllowNewFile = 1L << 1,
+  kGetMovieImporterDontConsiderGraphicsImporters = 1L << 2,
+  kGetMovieImporterDontConsiderFileOnlyImporters = 1L << 6,
+  kGetMovieImporterAutoImportOnly = 1L << 10
+};
+
+QT_API(OSErr) NativePathNameToFSSpec(char* inName, FSSpec* outFile, int32_t flags);
+QT_API(OSErr) FSpGetFInfo(const FSSpec* spec, FInfo* fndrInfo);
+QT_API(OSErr) QTNewAlias(const FSSpec* fss, AliasHandle* alias, Boolean minimal);
+
+QT_API(OSErr) OpenMovieFile(const FSSpec* fileSpec, int16_t* resRefNum, SignedByte permission);
+QT_API(OSErr) CloseMovieFile(int16_t resRefNum);
+QT_API(OSErr) NewMovieFromFile(Movie* theMovie, int16_t resRefNum, int16_t* resId, StringPtr resName,
+                               int16_t newMovieFlags, Boolean* dataRefWasChanged);
+
+typedef ComponentInstance MovieImportComponent;
+typedef ComponentInstance GraphicsImportComponent;
+QT_API(OSErr) GetMovieImporterForDataRef(OSType dataRefType, Handle dataRef, int32_t flags,
+                                         Component* importer);
+QT_API(OSErr) GetGraphicsImporterForFile(const FSSpec* theFile, ComponentInstance* gi);
+
+/* Movie properties kept on the movie: the audio render quality ('audi'/'qual'),
+ * whether rate changes preserve pitch ('audi'/'aucp') and the render quality
+ * among the standard audio compression properties ('scda'/'qlty'). */
+enum {
+  kQTAudioPropertyID_RenderQuality = QT_FOUR_CHAR('q', 'u', 'a', 'l'),
+  kQTPropertyClass_SCAudio = QT_FOUR_CHAR('s', 'c', 'd', 'a'),
+  kQTSCAudioPropertyID_RenderQuality = QT_FOUR_CHAR('q', 'l', 't', 'y')
+};
+QT_API(OSStatus) QTSetMovieProperty(Movie inMovie, QTPropertyClass inPropClass, QTPropertyID inPropID,
+                                    ByteCount inPropValueSize, const void* inPropValueAddress);
+QT_API(OSStatus) QTGetMovieProperty(Movie inMovie, QTPropertyClass inPropClass, QTPropertyID inPropID,
+                                    ByteCount inPropValueSize, void* outPropValueAddress,
+                                    ByteCount* outPropValueSizeUsed);
+
+/* Movie controllers: component instances of type 'play', one movie each. */
+typedef ComponentInstance MovieController;
+typedef Boolean(QT_CALL* MCActionFilterWithRefCon)(MovieController mc, int16_t action, void* params,
+                                                   int32_t refCon);
+
+typedef struct TimeRecord {
+  uint32_t valueLow; /* the 64-bit time value, low word first */
+  int32_t valueHigh;
+  TimeScale scale;
+  TimeBase base;
+} TimeRecord;
+QT_STATIC_ASSERT(sizeof(TimeRecord) == 16, "TimeRecord is 16 bytes");
+
+typedef struct QTStatusStringRecord {
+  int32_t stringTypeFlags;
+  char* statusString;
+} QTStatusStringRecord;
+QT_STATIC_ASSERT(sizeof(QTStatusStringRecord) == 8, "QTStatusStringRecord is 8 bytes");
+
+enum {
+  mcActionIdle = 1,
+  mcActionDraw = 2,
+  mcActionActivate = 3,
+  mcActionDeactivate = 4,
+  mcActionMouseDown = 5,
+  mcActionKey = 6,
+  mcActionPlay = 8,
+  mcActionGoToTime = 12,
+  mcActionSetVolume = 14,
+  mcActionGetVolume = 15,
+  mcActionStep = 18,
+  mcActionSetLooping = 21,
+  mcActionGetLooping = 22,
+  mcActionSetSelectionBegin = 29,
+  mcActionSetSelectionDuration = 30,
+  mcActionSetKeysEnabled = 32,
+  mcActionGetKeysEnabled = 33,
+  mcActionSetPlaySelection = 34,
+  mcActionGetPlaySelection = 35,
+  mcActionSetPlayEveryFrame = 40,
+  mcActionGetPlayEveryFrame = 41,
+  mcActionGetPlayRate = 42,
+  mcActionMovieEdited = 50,
+  mcActionGetSelectionBegin = 53,
+  mcActionGetSelectionDuration = 54,
+  mcActionShowStatusString = 69
+};
+
+enum {
+  kStatusStringIsURLLink = 1L << 1,
+  kStatusStringIsStreamingStatus = 1L << 2,
+  kStatusHasCodeNumber = 1L << 3,
+  kStatusIsError = 1L << 4
+};
+
+enum {
+  kMCSetMovieSelect = 0x0002,
+  kMCGetIndMovieSelect = 0x0005,
+  kMCSetActionFilterSelect = 0x0008,
+  kMCDoActionSelect = 0x0009,
+  kMCSetControllerAttachedSelect = 0x000A,
+  kMCIsControllerAttachedSelect = 0x000B,
+  kMCGetControllerBoundsRectSelect = 0x0010,
+  kMCMovieChangedSelect = 0x0014,
+  kMCGetCurrentTimeSelect = 0x0016,
+  kMCIdleSelect = 0x001A,
+  kMCEnableEditingSelect = 0x001D,
+  kMCIsEditingEnabledSelect = 0x001E,
+  kMCPasteSelect = 0x0021,
+  kMCClearSelect = 0x0022,
+  kMCUndoSelect = 0x0023,
+  kMCSetActionFilterWithRefConSelect = 0x002D
+};
+
+QT_API(MovieController) NewMovieController(Movie theMovie, const Rect* movieRect, int32_t someFlags);
+QT_API(void) DisposeMovieController(MovieController mc);
+QT_API(ComponentResult) MCSetMovie(MovieController mc, Movie theMovie, void* movieWindow, Point where);
+QT_API(Movie) MCGetIndMovie(MovieController mc, int16_t index);
+QT_API(ComponentResult) MCDoAction(MovieController mc, int16_t action, void* params);
+QT_API(ComponentResult) MCSetActionFilterWithRefCon(MovieController mc, MCActionFilterWithRefCon blob,
+                                                    int32_t refCon);
+QT_API(ComponentResult) MCSetControllerAttached(MovieController mc, Boolean attach);
+QT_API(ComponentResult) MCIsControllerAttached(MovieController mc);
+QT_API(ComponentResult) MCGetControllerBoundsRect(MovieController mc, Rect* bounds);
+QT_API(ComponentResult) MCMovieChanged(MovieController mc, Movie m);
+QT_API(TimeValue) MCGetCurrentTime(MovieController mc, TimeScale* scale);
+QT_API(ComponentResult) MCIdle(MovieController mc);
+QT_API(ComponentResult) MCEnableEditing(MovieController mc, Boolean enabled);
+QT_API(int32_t) MCIsEditingEnabled(MovieController mc);
+QT_API(ComponentResult) MCPaste(MovieController mc, Movie srcMovie);
+QT_API(ComponentResult) MCClear(MovieController mc);
+QT_API(ComponentResult) MCUndo(MovieController mc);
+
 #endif

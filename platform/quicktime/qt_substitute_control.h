@@ -25,7 +25,8 @@ typedef enum QTSubstituteLiveKind {
   kQTSubstituteLiveComponentInstances = 5,
   kQTSubstituteLiveDataHandlers = 6, /* open instances of 'dhlr' components */
   kQTSubstituteLiveGWorlds = 7,
-  kQTSubstituteLiveKindCount = 8
+  kQTSubstituteLiveMovieFiles = 9, /* files opened by OpenMovieFile and not yet closed */
+  kQTSubstituteLiveKindCount = 10
 } QTSubstituteLiveKind;
 
 QT_API(int32_t) QTSubstituteLiveCount(QTSubstituteLiveKind kind);
@@ -84,5 +85,23 @@ QT_API(GDHandle) QTSubstituteCurrentDevice(void);
 QT_API(CGrafPtr) QTSubstituteScreenPort(void);
 QT_API(GDHandle) QTSubstituteMainDevice(void);
 QT_API(CGrafPtr) QTSubstituteMovieDrawingPort(void);
+
+
+/* ---- Movie controllers, as a user and the network drive them ------------------- */
+
+/* The controller performs an action as it does for a user's click or key:
+ * its action filter sees it first. badComponentInstance for anything but a
+ * live movie controller. */
+QT_API(ComponentResult) QTSubstituteControllerPerformAction(MovieController mc, int16_t action, void* params);
+/* The controller is asked to show a status string (mcActionShowStatusString),
+ * as streaming does; text may be null. */
+QT_API(ComponentResult) QTSubstituteControllerShowStatus(MovieController mc, const char* text, int32_t flags);
+/* The filter the controller calls now (null for none) and its reference value. */
+QT_API(MCActionFilterWithRefCon) QTSubstituteControllerFilter(MovieController mc, int32_t* refCon);
+/* The last status string the controller showed (empty before any),
+ * NUL-terminated into buffer: its length, or -1 for no controller or when it
+ * does not fit; flags gets its type flags. */
+QT_API(int32_t) QTSubstituteControllerStatusString(MovieController mc, char* buffer, int32_t bufferSize,
+                                                   int32_t* flags);
 
 #endif

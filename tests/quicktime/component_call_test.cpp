@@ -74,7 +74,10 @@ TEST_F(ComponentCallTest, ComponentsAreFoundAndCountedByDescription) {
   ComponentDescription handlers{DataHandlerType, 0, 0, 0, 0};
   EXPECT_EQ(CountComponents(&handlers), 3);
   ComponentDescription all{};
-  EXPECT_EQ(CountComponents(&all), 4);
+  int32_t walked = 0;
+  for (Component c = FindNextComponent(nullptr, &all); c; c = FindNextComponent(c, &all)) ++walked;
+  EXPECT_EQ(CountComponents(&all), walked);
+  EXPECT_GE(walked, 4) << "the test component and the three data handlers at least";
 }
 
 TEST_F(ComponentCallTest, ComponentInfoGivesTheNameAsALengthPrefixedString) {

@@ -41,7 +41,7 @@ TEST_F(DispatcherTest, AnswersEachOperationByItsDocumentedName) {
 }
 
 TEST_F(DispatcherTest, AnswersNullForNamesItLacks) {
-  for (const char* name : {"", "NewHandleX", "newhandle", "MCDoAction", "theQuickTimeDispatcher"})
+  for (const char* name : {"", "NewHandleX", "newhandle", "MCDoActionX", "theQuickTimeDispatcher"})
     EXPECT_EQ(theQuickTimeDispatcher(name), nullptr) << name;
   EXPECT_EQ(theQuickTimeDispatcher(nullptr), nullptr);
 }

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "data_handlers.h"
+#include "importers.h"
 #include "memory.h"
+#include "movie_controllers.h"
 #include "operation.h"
 
 namespace qts {
@@ -24,6 +26,8 @@ Registry& TheRegistry() {
   if (!registry.builtInsRegistered) {
     registry.builtInsRegistered = true;
     RegisterDataHandlerComponents();
+    RegisterImporterComponents();
+    RegisterMovieControllerComponent();
   }
   return registry;
 }

@@ -13,6 +13,7 @@
 #include "gestalt.h"
 #include "graphics_port.h"
 #include "memory.h"
+#include "movie_files.h"
 #include "movies.h"
 #include "preferences.h"
 
@@ -34,6 +35,8 @@ int32_t LiveCount(QTSubstituteLiveKind kind) {
       return qts::LiveInstanceCount(0);
     case kQTSubstituteLiveDataHandlers:
       return qts::LiveInstanceCount(DataHandlerType);
+    case kQTSubstituteLiveMovieFiles:
+      return qts::OpenMovieFileCount();
     case kQTSubstituteLiveGWorlds:
     default:
       return 0;
@@ -58,6 +61,7 @@ QT_API(int32_t) QTSubstituteOperationCount(void) { return qts::OperationCount();
 QT_API(void) QTSubstituteReset(void) {
   try {
     qts::DisposeAllMovies();
+    qts::CloseAllMovieFiles();
     qts::CloseAllInstances();
     qts::ForgetRegisteredComponents();
     qts::ReleaseAllCFObjects();

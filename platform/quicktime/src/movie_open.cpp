@@ -7,6 +7,7 @@
 #include "cf_objects.h"
 #include "data_refs.h"
 #include "memory.h"
+#include "movie_properties.h"
 #include "movies.h"
 #include "operation.h"
 #include "text_encodings.h"
@@ -152,7 +153,13 @@ OSStatus NewFromProperties(ItemCount count, QTNewMoviePropertyElement* propertie
       return properties[i].propStatus;
   }
   if (!request.hasLocation) return paramErr;
-  return OpenFromDataRef(request.location, request.flags, movie);
+  if (OSStatus err = OpenFromDataRef(request.location, request.flags, movie)) return err;
+  // A property that the movie keeps is kept from its creation on.
+  for (ItemCount i = 0; i < count; ++i)
+    if (properties[i].propStatus == noErr && properties[i].propClass != kQTPropertyClass_DataLocation)
+      KeepMovieProperty(*movie, properties[i].propClass, properties[i].propID, properties[i].propValueAddress,
+                        properties[i].propValueSize);
+  return noErr;
 }
 
 }  // namespace

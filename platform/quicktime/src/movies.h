@@ -2,7 +2,9 @@
 // samples are read from.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "byte_source.h"
@@ -31,6 +33,8 @@ struct MovieRecord {
   int32_t taskCount = 0;
   CGrafPtr port = nullptr;
   GDHandle device = nullptr;
+  // Movie properties set on the movie, by class and id, with their bytes.
+  std::map<std::pair<OSType, OSType>, std::vector<uint8_t>> properties;
 };
 
 namespace qts {

@@ -1,0 +1,240 @@
+// QTStatusFilterZVK and MoviePlayerActionFilterZVK: the controller's actions
+// and status strings as Action events of the host program, the handler's
+// answer back to the controller, and no controller ever left calling an
+// instance that is gone.
+#include "movie_player_fixture.h"
+
+namespace kivotest {
+namespace {
+
+using simhost::Value;
+
+struct Seen {
+    HostObject instance;
+    int32_t action = 0;
+    std::string message;
+    bool messageNil = false;
+    int32_t flags = 0;
+    bool parameterNil = false;
+};
+std::vector<Seen> g_seen;
+uint32_t g_answer = 0;
+
+uint32_t KIVO_CALL OnStatus(HostObject instance, HostString message, int32_t flags) {
+    Seen seen;
+    seen.instance = instance;
+    seen.messageNil = message == nullptr;
+    seen.message = simhost::TextOf(message);
+    seen.flags = flags;
+    g_seen.push_back(seen);
+    SetGWorld(QTSubstituteMovieDrawingPort(), QTSubstituteMainDevice());  // a handler may draw
+    return g_answer;
+}
+
+uint32_t KIVO_CALL OnAction(HostObject instance, int32_t action, HostObject parameter) {
+    Seen seen;
+    seen.instance = instance;
+    seen.action = action;
+    seen.parameterNil = parameter == nullptr;
+    g_seen.push_back(seen);
+    SetGWorld(QTSubstituteMovieDrawingPort(), QTSubstituteMainDevice());
+    return g_answer;
+}
+
+class Filters : public MoviePlayerTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        MoviePlayerTest::SetUp();
+        g_seen.clear();
+        g_answer = 0;
+    }
+    bool IsStatus() const { return std::string(GetParam()) == "QTStatusFilterZVK"; }
+    HostObject NewFilter(bool withHandler = true) {
+        HostObject filter = simhost::NewInstance(GetParam());
+        if (withHandler)
+            simhost::SetEventHandler(filter, "Action",
+                                     IsStatus() ? reinterpret_cast<void*>(&OnStatus) : reinterpret_cast<void*>(&OnAction));
+        return filter;
+    }
+    int32_t Attach(HostObject filter, HostObject player) {
+        return simhost::CallMethod(filter, "Attach", {Value::Obj(player)}).integer;
+    }
+    int32_t RefConOf(MovieController controller) {
+        int32_t refCon = 0;
+        return QTSubstituteControllerFilter(controller, &refCon) ? refCon : 0;
+    }
+};
+
+TEST_P(Filters, AttachInstallsTheInstanceOnThePlayersController) {
+    HeldObject filter(NewFilter());
+    EXPECT_EQ(Attach(filter, player_), 0);
+    EXPECT_EQ(RefConOf(controller_), reinterpret_cast<int32_t>(filter.get()));
+    HeldObject attached(simhost::GetProperty(filter, "Player").object);  // the host hands out a reference
+    EXPECT_EQ(attached.get(), player_);
+    simhost::CallMethod(filter, "Close");
+    EXPECT_EQ(QTSubstituteControllerFilter(controller_, nullptr), nullptr);
+    EXPECT_EQ(simhost::GetProperty(filter, "Player").object, nullptr);
+}
+
+TEST_P(Filters, AStatusStringArrivesAsTheMessageWithItsFlags) {
+    HeldObject filter(NewFilter());
+    ASSERT_EQ(Attach(filter, player_), 0);
+    QTSubstituteControllerShowStatus(controller_, "Buffering 40%", kStatusStringIsStreamingStatus | kStatusIsError);
+    QTSubstituteControllerShowStatus(controller_, "", 0);
+    MCDoAction(controller_, mcActionStep, reinterpret_cast<void*>(1));
+    if (IsStatus()) {
+        ASSERT_EQ(g_seen.size(), 2u) << "the status filter reports status strings only";
+        EXPECT_EQ(g_seen[0].instance, filter.get());
+        EXPECT_EQ(g_seen[0].message, "Buffering 40%");
+        EXPECT_EQ(g_seen[0].flags, kStatusStringIsStreamingStatus | kStatusIsError);
+        EXPECT_TRUE(g_seen[1].messageNil) << "an empty string arrives as nil";
+    } else {
+        ASSERT_EQ(g_seen.size(), 3u);
+        EXPECT_EQ(g_seen[0].action, mcActionShowStatusString);
+        EXPECT_FALSE(g_seen[0].parameterNil);
+        EXPECT_EQ(g_seen[2].action, mcActionStep);
+        EXPECT_FALSE(g_seen[2].parameterNil) << "a value parameter still comes as a block over it";
+    }
+}
+
+TEST_P(Filters, TheHandlersAnswerGoesBackToTheController) {
+    HeldObject filter(NewFilter());
+    ASSERT_EQ(Attach(filter, player_), 0);
+    g_answer = 0x101;  // true by its low byte
+    QTStatusStringRecord status{0, const_cast<char*>("Playing")};
+    MCActionFilterWithRefCon procedure = QTSubstituteControllerFilter(controller_, nullptr);
+    int32_t refCon = RefConOf(controller_);
+    EXPECT_EQ(procedure(controller_, mcActionShowStatusString, &status, refCon), 1);
+    g_answer = 0x100;
+    EXPECT_EQ(procedure(controller_, mcActionShowStatusString, &status, refCon), 0);
+    g_answer = 1;
+    EXPECT_EQ(procedure(controller_, mcActionStep, nullptr, refCon), IsStatus() ? 0 : 1);
+    EXPECT_EQ(procedure(controller_, mcActionShowStatusString, &status, 0), 0) << "no instance";
+}
+
+TEST_P(Filters, AHandlerThatAnswersTrueForEveryActionStopsTheController) {
+    HeldObject filter(NewFilter());
+    ASSERT_EQ(Attach(filter, player_), 0);
+    g_answer = 1;
+    simhost::CallMethod(player_, "StepZVK", {Value::Int(2)});
+    simhost::CallMethod(player_, "ShowStatusMessage", {Value::Str(nullptr)});
+    HeldString message("handled");
+    simhost::CallMethod(player_, "ShowStatusMessage", {Value::Str(message)});
+    char text[16];
+    QTSubstituteControllerStatusString(controller_, text, sizeof text, nullptr);
+    EXPECT_STREQ(text, "") << "the status string was handled by the program";
+    EXPECT_EQ(MCGetCurrentTime(controller_, nullptr), IsStatus() ? 2 * GetMovieTimeScale(movie_) / 10 : 0);
+}
+
+TEST_P(Filters, WithoutAHandlerTheControllerGoesOn) {
+    HeldObject filter(NewFilter(false));
+    ASSERT_EQ(Attach(filter, player_), 0);
+    QTSubstituteControllerShowStatus(controller_, "Connecting", 0);
+    MCIdle(controller_);
+    EXPECT_TRUE(g_seen.empty());
+    char text[16];
+    QTSubstituteControllerStatusString(controller_, text, sizeof text, nullptr);
+    EXPECT_STREQ(text, "Connecting");
+}
+
+TEST_P(Filters, AttachWithoutAPlayerOrControllerGivesMinusOne) {
+    HeldObject filter(NewFilter());
+    HeldObject bare(simhost::NewMoviePlayer(nullptr));
+    ASSERT_EQ(Attach(filter, player_), 0);
+    EXPECT_EQ(Attach(filter, nullptr), -1);
+    EXPECT_EQ(QTSubstituteControllerFilter(controller_, nullptr), nullptr) << "the earlier filter is removed";
+    EXPECT_EQ(Attach(filter, bare), -1);
+    EXPECT_EQ(simhost::GetProperty(filter, "Player").object, nullptr);
+}
+
+TEST_P(Filters, AttachingElsewhereMovesTheFilter) {
+    Movie otherMovie = OpenFixtureMovie("raw-rgb.mov");
+    MovieController otherController = NewMovieController(otherMovie, nullptr, 0);
+    HostObject otherPlayer = simhost::NewMoviePlayer(otherController);
+    {
+        HeldObject filter(NewFilter());
+        ASSERT_EQ(Attach(filter, player_), 0);
+        ASSERT_EQ(Attach(filter, otherPlayer), 0);
+        EXPECT_EQ(QTSubstituteControllerFilter(controller_, nullptr), nullptr);
+        EXPECT_EQ(RefConOf(otherController), reinterpret_cast<int32_t>(filter.get()));
+        EXPECT_EQ(simhost::ReferenceCount(player_), 1) << "the first player's references are dropped";
+    }
+    EXPECT_EQ(QTSubstituteControllerFilter(otherController, nullptr), nullptr) << "the destructor detaches";
+    simhost::Release(otherPlayer);
+    DisposeMovieController(otherController);
+    DisposeMovie(otherMovie);
+}
+
+// The order in which things go away: whichever goes first, no controller is
+// left with a filter whose reference value is an instance that is gone.
+enum class Ending { kFilterFirst, kPlayerReleasedFirst, kControllerFirst, kSecondFilterReplaces, kPlayerAssigned };
+
+TEST_P(Filters, NoEndingLeavesAControllerCallingAGoneInstance) {
+    const Ending kEndings[] = {Ending::kFilterFirst, Ending::kPlayerReleasedFirst, Ending::kControllerFirst,
+                               Ending::kSecondFilterReplaces, Ending::kPlayerAssigned};
+    for (Ending ending : kEndings) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        g_seen.clear();
+        Movie movie = OpenFixtureMovie("animation-rle.mov");
+        MovieController controller = NewMovieController(movie, nullptr, 0);
+        HostObject player = simhost::NewMoviePlayer(controller);
+        HostObject filter = NewFilter();
+        ASSERT_EQ(Attach(filter, player), 0);
+        HostObject second = nullptr;
+        switch (ending) {
+            case Ending::kFilterFirst:
+                break;
+            case Ending::kPlayerReleasedFirst:
+                simhost::Release(player);  // the filter keeps the player alive
+                player = nullptr;
+                break;
+            case Ending::kControllerFirst:
+                DisposeMovieController(controller);
+                controller = nullptr;
+                break;
+            case Ending::kSecondFilterReplaces:
+                second = NewFilter();
+                ASSERT_EQ(Attach(second, player), 0);
+                break;
+            case Ending::kPlayerAssigned:
+                // The program writes Player itself: the filter stays where it was installed.
+                simhost::SetProperty(filter, "Player", Value::Obj(player_));
+                break;
+        }
+        simhost::Release(filter);
+        if (controller) {
+            int32_t refCon = 0;
+            if (QTSubstituteControllerFilter(controller, &refCon)) {
+                EXPECT_NE(refCon, reinterpret_cast<int32_t>(filter)) << "the gone instance is still installed";
+            }
+            QTSubstituteControllerShowStatus(controller, "after", 0);
+            MCIdle(controller);
+            for (const Seen& seen : g_seen) EXPECT_NE(seen.instance, filter);
+        }
+        if (ending == Ending::kPlayerAssigned) {
+            EXPECT_EQ(QTSubstituteControllerFilter(controller_, nullptr), nullptr)
+                << "the assigned player's controller was never given the filter";
+        }
+        simhost::Release(second);
+        if (controller) EXPECT_EQ(QTSubstituteControllerFilter(controller, nullptr), nullptr);
+        simhost::Release(player);
+        DisposeMovieController(controller);
+        DisposeMovie(movie);
+    }
+}
+
+TEST_P(Filters, ClosingEitherOfTwoFiltersOnOnePlayerRemovesTheFilter) {
+    for (int closed = 0; closed < 2; ++closed) {
+        HeldObject first(NewFilter()), second(NewFilter());
+        ASSERT_EQ(Attach(first, player_), 0);
+        ASSERT_EQ(Attach(second, player_), 0);
+        EXPECT_EQ(RefConOf(controller_), reinterpret_cast<int32_t>(second.get()));
+        simhost::CallMethod(closed == 0 ? first : second, "Close");
+        EXPECT_EQ(QTSubstituteControllerFilter(controller_, nullptr), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, Filters, ::testing::Values("QTStatusFilterZVK", "MoviePlayerActionFilterZVK"));
+
+}  // namespace
+}  // namespace kivotest

@@ -1,0 +1,224 @@
+// FolderItem's movie and picture methods, and Picture's thumbnail, against
+// files a user would point them at.
+#include <filesystem>
+
+#include "media_test.h"
+
+namespace kivotest {
+namespace {
+
+using simhost::Value;
+
+constexpr OSType Code(const char (&text)[5]) { return QT_FOUR_CHAR(text[0], text[1], text[2], text[3]); }
+
+class FolderItems : public MediaTest {
+protected:
+    void SetUp() override {
+        MediaTest::SetUp();
+        LoadMovora();
+    }
+    static Value Method(HostObject item, const char* name, const std::vector<Value>& arguments = {}) {
+        return simhost::CallMethod(item, name, arguments);
+    }
+};
+
+struct FileCase {
+    const char* path;  // under the movie fixtures
+    bool isMovie, isPicture, opens;
+};
+
+class EachFile : public FolderItems, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(EachFile, GetsTheAnswersAQuickTimeUserExpects) {
+    const FileCase& c = GetParam();
+    HeldObject item(simhost::NewFolderItem(FixturePath(c.path)));
+    EXPECT_EQ(Method(item, "IsMovieFileZVK").boolean, c.isMovie);
+    EXPECT_EQ(Method(item, "IsPictureFileZVK").boolean, c.isPicture);
+    const char* const kOpeners[] = {"OpenAsMovieZVK", "OpenAsEditableMovieZVK"};
+    for (const char* opener : kOpeners) {
+        HeldObject movie(Method(item, opener).object);
+        EXPECT_EQ(movie.get() != nullptr, c.opens) << opener;
+    }
+    HeldObject withProperties(
+        Method(item, "OpenAsMovieWithPropertiesZVK", {Value::Bool(false), Value::Bool(false), Value::Int(-1)}).object);
+    EXPECT_EQ(withProperties.get() != nullptr, c.opens);
+    EXPECT_EQ(Method(item, "MakeThumbnailPictureZVK").object, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, EachFile,
+                         ::testing::Values(FileCase{"animation-rle.mov", true, false, true},
+                                           FileCase{"raw-rgb.mov", true, false, true},
+                                           FileCase{"animation-with-sound.mov", true, false, true},
+                                           // Typed 'MooV' by its header, yet no movie comes of it.
+                                           FileCase{"../files/truncated.mov", true, false, false},
+                                           // Not typed 'MooV': a movie importer claims it.
+                                           FileCase{"../files/clip.mp4", true, false, true},
+                                           FileCase{"../files/picture.png", false, true, false},
+                                           FileCase{"../files/picture.jpg", false, true, false},
+                                           FileCase{"../files/notes.txt", false, false, false},
+                                           FileCase{"../files/empty.bin", false, false, false},
+                                           FileCase{"../files/no-such-file.mov", false, false, false},
+                                           FileCase{"../files", false, false, false}));
+
+TEST_F(FolderItems, OpenedMoviesAreMovieOrEditableMovieWithTheirFlags) {
+    HeldObject item(simhost::NewFolderItem(FixturePath("animation-rle.mov")));
+    struct Case {
+        const char* method;
+        std::vector<Value> arguments;
+        const char* hostClass;
+        int32_t flags;
+    };
+    const Case cases[] = {
+        {"OpenAsMovieZVK", {}, "Movie", 5},
+        {"OpenAsEditableMovieZVK", {}, "EditableMovie", 5},
+        {"OpenAsMovieWithFlagsZVK", {Value::Int(0)}, "Movie", 5},
+        {"OpenAsMovieWithFlagsZVK", {Value::Int(65536)}, "Movie", 5},
+        {"OpenAsMovieWithFlagsZVK", {Value::Int(0x100)}, "Movie", 0x105},
+        {"OpenAsEditableMovieWithFlagsZVK", {Value::Int(-1)}, "EditableMovie", 0xFFFF},
+    };
+    for (const Case& c : cases) {
+        HeldObject movie(Method(item, c.method, c.arguments).object);
+        ASSERT_NE(movie.get(), nullptr) << c.method;
+        EXPECT_EQ(simhost::ClassOf(movie), c.hostClass) << c.method;
+        EXPECT_EQ(QTSubstituteMovieFlags(MovieOf(Value::Obj(movie))), c.flags) << c.method;
+        EXPECT_EQ(QTSubstituteLiveCount(kQTSubstituteLiveMovieFiles), 0) << "the file is closed again";
+    }
+}
+
+TEST_F(FolderItems, NilItemsAskNothingOfQuickTime) {
+    int32_t before = QTSubstituteOperationCount();
+    for (const char* method : {"IsMovieFileZVK", "IsPictureFileZVK"})
+        EXPECT_FALSE(simhost::CallMethod(nullptr, method).boolean);
+    for (const char* method : {"OpenAsMovieZVK", "OpenAsEditableMovieZVK", "MakeThumbnailPictureZVK"})
+        EXPECT_EQ(simhost::CallMethod(nullptr, method).object, nullptr);
+    EXPECT_EQ(QTSubstituteOperationCount(), before);
+}
+
+TEST_F(FolderItems, AReadOnlyFileOpensAsMovieButNotAsEditableMovie) {
+    namespace fs = std::filesystem;
+    fs::create_directories(TestFolder());
+    std::string path = fs::absolute(TestFolder() + "/read-only.mov").string();
+    fs::remove(path);
+    fs::copy_file(FixturePath("animation-rle.mov"), path);
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    HeldObject item(simhost::NewFolderItem(path));
+    HeldObject movie(Method(item, "OpenAsMovieZVK").object);
+    EXPECT_NE(movie.get(), nullptr);
+    EXPECT_EQ(Method(item, "OpenAsEditableMovieZVK").object, nullptr);
+    EXPECT_EQ(Method(item, "OpenAsEditableMovieWithFlagsZVK", {Value::Int(0)}).object, nullptr);
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+    fs::remove(path);
+}
+
+struct QualityCase {
+    bool preservePitch, async;
+    int32_t quality;
+    bool qualitySet;
+    int32_t flags;  // what the properties stand for
+};
+
+class WithProperties : public FolderItems, public ::testing::WithParamInterface<QualityCase> {};
+
+TEST_P(WithProperties, PassesThePropertyRecordsAndSetsTheQuality) {
+    const QualityCase& c = GetParam();
+    HeldObject item(simhost::NewFolderItem(FixturePath("animation-with-sound.mov")));
+    HeldObject movie(Method(item, "OpenAsMovieWithPropertiesZVK",
+                            {Value::Bool(c.preservePitch), Value::Bool(c.async), Value::Int(c.quality)})
+                         .object);
+    ASSERT_NE(movie.get(), nullptr);
+    Movie quickTime = MovieOf(Value::Obj(movie));
+    EXPECT_EQ(QTSubstituteMovieFlags(quickTime), c.flags);
+    Boolean pitch = 0xEE;
+    ASSERT_EQ(QTGetMovieProperty(quickTime, Code("audi"), Code("aucp"), 1, &pitch, nullptr), noErr);
+    EXPECT_EQ(pitch, c.preservePitch ? 1 : 0);
+    for (QTPropertyClass propClass : {Code("audi"), Code("scda")}) {
+        int32_t quality = -99;
+        OSStatus err = QTGetMovieProperty(quickTime, propClass, propClass == Code("audi") ? Code("qual") : Code("qlty"), 4, &quality,
+                                          nullptr);
+        EXPECT_EQ(err == noErr, c.qualitySet);
+        if (c.qualitySet) EXPECT_EQ(quality, c.quality);
+    }
+    EXPECT_EQ(QTSubstituteLiveCount(kQTSubstituteLiveCFObjects), 0) << "the path string is released";
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, WithProperties,
+                         ::testing::Values(QualityCase{false, false, -1, false, newMovieActive},
+                                           QualityCase{true, false, 0, true, newMovieActive},
+                                           QualityCase{false, true, 127, true, newMovieActive | newMovieAsyncOK},
+                                           QualityCase{true, true, -5, false, newMovieActive | newMovieAsyncOK}));
+
+TEST_F(FolderItems, PropertiesNeedQuickTimeSeven) {
+    QTSubstituteSetQuickTimeVersion(0x06508000);
+    HeldObject item(simhost::NewFolderItem(FixturePath("animation-rle.mov")));
+    EXPECT_EQ(Method(item, "OpenAsMovieWithPropertiesZVK", {Value::Bool(false), Value::Bool(false), Value::Int(0)}).object,
+              nullptr);
+}
+
+// The n-th QuickTime operation of each method fails, for n = 1, 2, ... until
+// the method completes untouched: no failure leaves an alias, importer,
+// CFString, file or movie behind.
+TEST_F(FolderItems, NoFailingQuickTimeStepLeavesAnythingBehind) {
+    struct Case {
+        const char* method;
+        const char* file;
+        std::vector<Value> arguments;
+    };
+    const Case cases[] = {
+        {"IsMovieFileZVK", "../files/clip.mp4", {}},
+        {"IsPictureFileZVK", "../files/picture.png", {}},
+        {"OpenAsMovieZVK", "animation-rle.mov", {}},
+        {"OpenAsEditableMovieWithFlagsZVK", "animation-rle.mov", {Value::Int(0)}},
+        {"OpenAsMovieWithPropertiesZVK", "animation-with-sound.mov", {Value::Bool(true), Value::Bool(false), Value::Int(64)}},
+    };
+    for (const Case& c : cases) {
+        HeldObject item(simhost::NewFolderItem(FixturePath(c.file)));
+        bool completed = false;
+        for (int n = 1; n < 40 && !completed; ++n) {
+            QTSubstituteReset();
+            QTSubstituteFailOperation(n);
+            Value result = simhost::CallMethod(item, c.method, c.arguments);
+            completed = QTSubstituteOperationCount() < n;
+            QTSubstituteFailOperation(0);
+            if (result.kind == simhost::ValueKind::Object) simhost::Release(result.object);
+            EXPECT_EQ(QTSubstituteLiveTotal(), 0) << c.method << " failing operation " << n;
+            if (completed) EXPECT_TRUE(result.boolean || result.object != nullptr) << c.method;
+        }
+        EXPECT_TRUE(completed) << c.method;
+    }
+}
+
+TEST_F(FolderItems, AHostThatMakesNoMovieInstanceLeavesNoMovie) {
+    simhost::MakeEntryMissing("PluginNewInstance");
+    UnloadPlugin();
+    LoadMovora();
+    HeldObject item(simhost::NewFolderItem(FixturePath("animation-rle.mov")));
+    EXPECT_EQ(Method(item, "OpenAsMovieZVK").object, nullptr);
+    EXPECT_EQ(Method(item, "OpenAsMovieWithPropertiesZVK", {Value::Bool(false), Value::Bool(false), Value::Int(0)}).object,
+              nullptr);
+    EXPECT_EQ(QTSubstituteLiveTotal(), 0);
+}
+
+TEST_F(FolderItems, OnAnOldHostThePropertiesMethodTakesEveryArgument) {
+    UnloadPlugin();
+    settings().version = 5.5;
+    LoadMovora();
+    HeldObject item(simhost::NewFolderItem(FixturePath("animation-rle.mov")));
+    HeldObject movie(
+        Method(item, "OpenAsMovieWithPropertiesZVK", {Value::Bool(false), Value::Bool(true), Value::Int(-1)}).object);
+    ASSERT_NE(movie.get(), nullptr);
+    EXPECT_EQ(QTSubstituteMovieFlags(MovieOf(Value::Obj(movie))), newMovieActive | newMovieAsyncOK);
+}
+
+TEST_F(FolderItems, APictureHasNoThumbnail) {
+    simhost::Pixels pixels;
+    pixels.width = pixels.height = 2;
+    pixels.argb.assign(4, 0xFF00FF00);
+    HeldObject picture(simhost::NewPicture(pixels));
+    int32_t before = QTSubstituteOperationCount();
+    EXPECT_EQ(simhost::CallMethod(picture, "MakeThumbnailPictureZVK").object, nullptr);
+    EXPECT_EQ(QTSubstituteOperationCount(), before);
+}
+
+}  // namespace
+}  // namespace kivotest

@@ -1,0 +1,191 @@
+// MoviePlayer's methods, driving the player's QuickTime controller.
+#include "movie_player_fixture.h"
+
+namespace kivotest {
+namespace {
+
+using simhost::Value;
+
+class Players : public MoviePlayerTest {
+protected:
+    Value Method(const char* name, const std::vector<Value>& arguments = {}) {
+        return simhost::CallMethod(player_, name, arguments);
+    }
+};
+
+// MovieChangedZVK is registered twice; the host finds a method by its name,
+// so the one without a parameter is called through its record.
+int32_t MovieChangedWithoutParameter(HostObject player) {
+    for (const simhost::Registration& r : simhost::Registrations()) {
+        if (r.kind != simhost::RecordKind::ClassExtension || r.name != "Movieplayer") continue;
+        auto* extension = static_cast<const ClassExtensionDefinition*>(r.record);
+        for (uint32_t i = 0; i < extension->methodCount; ++i) {
+            if (std::string(extension->methods[i].declaration) != "MovieChangedZVK as integer") continue;
+            typedef int32_t(KIVO_CALL * Function)(HostObject);
+            return reinterpret_cast<Function>(extension->methods[i].function)(player);
+        }
+    }
+    ADD_FAILURE() << "MovieChangedZVK as integer is not registered";
+    return 0;
+}
+
+TEST_F(Players, SelectAllThenSelectNone) {
+    Method("SelectAllZVK");
+    EXPECT_EQ(Selection(mcActionGetSelectionBegin), 0);
+    EXPECT_EQ(Selection(mcActionGetSelectionDuration), GetMovieDuration(movie_));
+    Method("SelectNoneZVK");
+    EXPECT_EQ(Selection(mcActionGetSelectionBegin), 0);
+    EXPECT_EQ(Selection(mcActionGetSelectionDuration), 0);
+}
+
+TEST_F(Players, StepMovesByFrames) {
+    Method("StepZVK", {Value::Int(2)});
+    EXPECT_EQ(MCGetCurrentTime(controller_, nullptr), 2 * GetMovieTimeScale(movie_) / 10);
+    Method("StepZVK", {Value::Int(-1)});
+    EXPECT_EQ(MCGetCurrentTime(controller_, nullptr), GetMovieTimeScale(movie_) / 10);
+}
+
+TEST_F(Players, TheControlBarHeightLeavesTheAttachmentAsItWas) {
+    for (Boolean attached : {1, 0}) {
+        MCSetControllerAttached(controller_, attached);
+        EXPECT_EQ(Method("ControlbarHeightZVK").integer, 16);
+        EXPECT_EQ(MCIsControllerAttached(controller_), attached);
+    }
+}
+
+struct VolumeCase {
+    int32_t assigned, read;
+};
+class Volumes : public Players, public ::testing::WithParamInterface<VolumeCase> {};
+
+TEST_P(Volumes, AreTheMoviesLowSixteenBits) {
+    simhost::SetProperty(player_, "VolumeZVK", Value::Int(GetParam().assigned));
+    EXPECT_EQ(GetMovieVolume(movie_), GetParam().read);
+    EXPECT_EQ(simhost::GetProperty(player_, "VolumeZVK").integer, GetParam().read);
+}
+
+INSTANTIATE_TEST_SUITE_P(Assigned, Volumes,
+                         ::testing::Values(VolumeCase{256, 256}, VolumeCase{70000, 4464}, VolumeCase{-256, -256},
+                                           VolumeCase{0x12345678, 0x5678}));
+
+class Options : public Players, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Options, ReadBackWhatWasAssigned) {
+    for (bool value : {true, false, true}) {
+        simhost::SetProperty(player_, GetParam(), Value::Bool(value));
+        EXPECT_EQ(simhost::GetProperty(player_, GetParam()).boolean, value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, Options,
+                         ::testing::Values("PlaySelectionZVK", "PlayEveryFrameZVK", "KeysEnabledZVK", "EditableZVK"));
+
+TEST_F(Players, EditingGoesThroughTheController) {
+    EXPECT_EQ(Method("ClearZVK").integer, editingNotAllowed) << "QuickTime's code reaches the program";
+    simhost::SetProperty(player_, "EditableZVK", Value::Bool(true));
+    TimeValue duration = GetMovieDuration(movie_);
+    Method("SelectAllZVK");
+    EXPECT_EQ(Method("ClearZVK").integer, 0);
+    EXPECT_EQ(GetMovieDuration(movie_), 0);
+    EXPECT_EQ(Method("UndoZVK").integer, 0);
+    EXPECT_EQ(GetMovieDuration(movie_), duration);
+
+    // Pasting a Movie the program opened: the pasted span becomes the selection.
+    std::vector<uint8_t> bytes = ReadFixture("raw-rgb.mov");
+    HeldString data(std::string(bytes.begin(), bytes.end()));
+    HeldObject source(Call("OpenMovieFromStringZVK", {Value::Str(data), Value::Nil(), Value::Nil()}).object);
+    ASSERT_NE(source.get(), nullptr);
+    Movie pasted = MovieOf(Value::Obj(source));
+    TimeValue added = GetMovieDuration(pasted) * GetMovieTimeScale(movie_) / GetMovieTimeScale(pasted);
+    Method("SelectNoneZVK");
+    EXPECT_EQ(Method("PasteZVK", {Value::Obj(source)}).integer, 0);
+    EXPECT_EQ(GetMovieDuration(movie_), duration + added);
+    EXPECT_EQ(Selection(mcActionGetSelectionDuration), added);
+    EXPECT_EQ(Method("UndoZVK").integer, 0);
+    EXPECT_EQ(GetMovieDuration(movie_), duration);
+    EXPECT_EQ(Method("MovieChangedZVK", {Value::Obj(source)}).integer, invalidMovie)
+        << "the controller knows its own movie only";
+    HeldObject empty(simhost::NewInstance("Movie"));
+    EXPECT_EQ(Method("PasteZVK", {Value::Obj(empty)}).integer, -1);
+    EXPECT_EQ(Method("PasteZVK", {Value::Nil()}).integer, -1);
+    EXPECT_EQ(Method("MovieChangedZVK", {Value::Obj(empty)}).integer, invalidMovie)
+        << "a Movie without a QuickTime movie still reaches the controller";
+    EXPECT_EQ(MovieChangedWithoutParameter(player_), 0);
+    EXPECT_EQ(Method("CutZVK").object, nullptr);
+    EXPECT_EQ(Method("CopyZVK").object, nullptr);
+}
+
+// Every method of a player without a controller gives its neutral result
+// without a QuickTime call.
+TEST_F(Players, NoControllerGivesTheNeutralResults) {
+    HeldObject bare(simhost::NewMoviePlayer(nullptr));
+    HeldString message("hello");
+    int32_t before = QTSubstituteOperationCount();
+    EXPECT_EQ(MovieChangedWithoutParameter(nullptr), -1);
+    for (HostObject player : {bare.get()}) {
+        auto call = [&](const char* name, const std::vector<Value>& arguments = {}) {
+            return simhost::CallMethod(player, name, arguments);
+        };
+        call("StepZVK", {Value::Int(1)});
+        for (const char* name : {"SelectAllZVK", "SelectNoneZVK", "RedrawZVK"}) call(name);
+        EXPECT_EQ(call("ControlbarHeightZVK").integer, 0);
+        for (const char* name : {"ClearZVK", "UndoZVK"}) EXPECT_EQ(call(name).integer, -1) << name;
+        EXPECT_EQ(MovieChangedWithoutParameter(player), -1);
+        EXPECT_EQ(call("MovieChangedZVK", {Value::Nil()}).integer, -1);
+        EXPECT_EQ(call("ShowStatusMessage", {Value::Str(message)}).integer, -1);
+        EXPECT_EQ(call("PasteZVK", {Value::Nil()}).integer, -1);
+        EXPECT_EQ(call("CutZVK").object, nullptr);
+        for (const char* name : {"PlaySelectionZVK", "PlayEveryFrameZVK", "KeysEnabledZVK", "EditableZVK"}) {
+            simhost::SetProperty(player, name, Value::Bool(true));
+            EXPECT_FALSE(simhost::GetProperty(player, name).boolean) << name;
+        }
+        simhost::SetProperty(player, "VolumeZVK", Value::Int(100));
+        EXPECT_EQ(simhost::GetProperty(player, "VolumeZVK").integer, 0);
+    }
+    EXPECT_EQ(QTSubstituteOperationCount(), before);
+}
+
+std::vector<int16_t> g_actions;
+Boolean QT_CALL RecordAction(MovieController, int16_t action, void*, int32_t) {
+    g_actions.push_back(action);
+    return 0;
+}
+
+TEST_F(Players, AControllerWithoutAMovieSendsNoSelection) {
+    MovieController bareController = OpenDefaultComponent(MovieControllerComponentType, 0);
+    ASSERT_NE(bareController, nullptr);
+    MCSetActionFilterWithRefCon(bareController, &RecordAction, 0);
+    g_actions.clear();
+    {
+        HeldObject bare(simhost::NewMoviePlayer(bareController));
+        simhost::CallMethod(bare, "SelectAllZVK");
+        simhost::CallMethod(bare, "SelectNoneZVK");
+        simhost::SetProperty(bare, "VolumeZVK", Value::Int(100));
+        EXPECT_EQ(simhost::GetProperty(bare, "VolumeZVK").integer, 0);
+        EXPECT_EQ(simhost::CallMethod(bare, "ControlbarHeightZVK").integer, 16);
+    }
+    EXPECT_TRUE(g_actions.empty());
+    CloseComponent(bareController);
+}
+
+TEST_F(Players, AFailingSelectionStartStopsSelectAll) {
+    QTSubstituteFailOperation(2);  // MCGetIndMovie, then the start action
+    Method("SelectAllZVK");
+    QTSubstituteFailOperation(0);
+    EXPECT_EQ(Selection(mcActionGetSelectionDuration), 0);
+}
+
+TEST_F(Players, StatusMessagesAreStreamingStatus) {
+    HeldString message("Connecting to server");
+    EXPECT_EQ(Method("ShowStatusMessage", {Value::Str(message)}).integer, 0);
+    char text[64];
+    int32_t flags = 0;
+    EXPECT_EQ(QTSubstituteControllerStatusString(controller_, text, sizeof text, &flags), 20);
+    EXPECT_STREQ(text, "Connecting to server");
+    EXPECT_EQ(flags, kStatusStringIsStreamingStatus);
+    EXPECT_EQ(Method("ShowStatusMessage", {Value::Str(nullptr)}).integer, 0);
+    EXPECT_EQ(QTSubstituteControllerStatusString(controller_, text, sizeof text, &flags), 0);
+}
+
+}  // namespace
+}  // namespace kivotest
