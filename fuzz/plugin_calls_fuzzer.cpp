@@ -123,6 +123,7 @@ struct Process {
     std::unique_ptr<simhost::PluginLibrary> movora, tabrin;
     StartUp startUp;
     Registered registered;
+    std::vector<simhost::Registration> records;  // what start-up registered, handed again after each reset
     std::vector<uint8_t> fixtureMovie;
     std::string movieFile, pictureFile, workFolder;
 };
@@ -132,13 +133,36 @@ Process& TheProcess() {
     return *process;
 }
 
-void StartHost(const StartUp& startUp) {
-    Process& p = TheProcess();
+void FreshHost(const StartUp& startUp) {
     simhost::ResetHost();
     simhost::RegisterExecutableBitmaps();
     simhost::CurrentSettings().version = startUp.version;
     simhost::CurrentSettings().moviesReady = startUp.moviesReady;
     if (!startUp.missingEntry.empty()) simhost::MakeEntryMissing(startUp.missingEntry);
+}
+
+// The host forgets every object after each input (its memory is otherwise
+// kept until a reset), and is handed the plug-ins' records again, as a
+// host that registers them anew; the plug-ins read the data offsets and
+// event words from their records at every call.
+void RegisterAgain() {
+    FreshHost(TheProcess().startUp);
+    for (const simhost::Registration& r : TheProcess().records) {
+        void* record = const_cast<void*>(r.record);
+        switch (r.kind) {
+        case simhost::RecordKind::Class: simhost::entry::PluginRegisterClass(static_cast<ClassDefinition*>(record)); break;
+        case simhost::RecordKind::ClassExtension:
+            simhost::entry::PluginRegisterClassExtension(static_cast<ClassExtensionDefinition*>(record));
+            break;
+        case simhost::RecordKind::ModuleMethod: simhost::entry::PluginRegisterMethod(static_cast<MethodDefinition*>(record)); break;
+        case simhost::RecordKind::Control: simhost::entry::PluginRegisterControl(static_cast<ControlDefinition*>(record)); break;
+        }
+    }
+}
+
+void StartHost(const StartUp& startUp) {
+    Process& p = TheProcess();
+    FreshHost(startUp);
     p.movora = std::make_unique<simhost::PluginLibrary>();
     p.tabrin = std::make_unique<simhost::PluginLibrary>();
     if (!p.movora->Load(simhost::PluginLibrary::PathOf("Movora")) ||
@@ -147,6 +171,7 @@ void StartHost(const StartUp& startUp) {
         std::abort();
     }
     p.registered = ReadRegistrations();
+    p.records = simhost::Registrations();
     p.startUp = startUp;
 }
 
@@ -303,7 +328,8 @@ void MakeHostObject(Session& s) {
     case 6: s.objects.push_back({simhost::NewGraphics(s.in.ConsumeIntegralInRange<int>(1, 64), s.in.ConsumeIntegralInRange<int>(1, 64)), "graphics"}); break;
     default: s.objects.push_back({simhost::NewMoviePlayer(nullptr), "movieplayer"}); break;
     }
-    if (s.objects.back().object == nullptr) s.objects.pop_back();
+    // A failure armed underneath may have left nothing to keep.
+    for (auto it = s.objects.begin(); it != s.objects.end();) it = it->object ? it + 1 : s.objects.erase(it);
 }
 
 bool IsA(const std::string& kind, const std::string& type) {
@@ -411,8 +437,8 @@ Value CallOverload(const Method& m, HostObject instance) {
     return Value();
 }
 
-// instance null: a module method.
-void CallOneOf(Session& s, HostObject instance, const std::vector<Method>& methods) {
+// module: the methods are module methods, called without an instance.
+void CallOneOf(Session& s, HostObject instance, const std::vector<Method>& methods, bool module = false) {
     const Method* m = PickFrom(s, methods);
     if (m == nullptr) return;
     std::vector<int32_t> variables;
@@ -426,7 +452,7 @@ void CallOneOf(Session& s, HostObject instance, const std::vector<Method>& metho
         Value assigned = ValueOfType(s, m->declaration.resultType);
         simhost::SetProperty(instance, m->declaration.name, assigned);
         return;
-    } else if (instance == nullptr) {
+    } else if (module) {
         result = simhost::CallModuleMethod(m->declaration.name, arguments);
     } else {
         result = simhost::CallMethod(instance, m->declaration.name, arguments);
@@ -476,13 +502,8 @@ void UseExtension(Session& s) {
     const Owner* owner = PickFrom(s, TheProcess().registered.extensions);
     if (owner == nullptr) return;
     Pooled* target = PickObject(s, owner->name);
-    if (target == nullptr) {
-        // A MoviePlayer method also copes with a nil instance.
-        if (owner->name != "movieplayer") return;
-        CallOneOf(s, nullptr, {});
-        return;
-    }
-    CallOneOf(s, target->object, owner->methods);
+    if (target == nullptr && owner->name != "movieplayer") return;  // a MoviePlayer method also copes with nil
+    CallOneOf(s, target ? target->object : nullptr, owner->methods);
 }
 
 void UseControl(Session& s) {
@@ -552,7 +573,7 @@ void ChangeSettings(Session& s) {
 void Act(Session& s) {
     switch (s.in.ConsumeIntegralInRange<int>(0, 9)) {
     case 0: MakeHostObject(s); break;
-    case 1: CallOneOf(s, nullptr, TheProcess().registered.moduleMethods); break;
+    case 1: CallOneOf(s, nullptr, TheProcess().registered.moduleMethods, true); break;
     case 2: UseClass(s); break;
     case 3: UseExtension(s); break;
     case 4: UseControl(s); break;
@@ -645,5 +666,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TakeApart(session);
     }
     CheckNothingLeft(TheProcess().startUp, port, device);
+    RegisterAgain();
     return 0;
 }
