@@ -609,16 +609,24 @@ void TakeApart(Session& s) {
     std::abort();
 }
 
+// A host without the releasing half of a reference pair keeps host objects
+// alive that the plug-ins could not give back, and with them the QuickTime
+// movies they hold: for such a host only the port is looked at.
 void CheckNothingLeft(const StartUp& startUp, CGrafPtr port, GDHandle device) {
-    if (!BreaksReferencePairs(startUp.missingEntry)) {
-        std::vector<std::string> findings = simhost::Audit();
-        if (!findings.empty()) Finding("host audit: " + findings.front());
-    }
-    if (int32_t live = QTSubstituteLiveTotal()) Finding(std::to_string(live) + " QuickTime object(s)");
     CGrafPtr portAfter = nullptr;
     GDHandle deviceAfter = nullptr;
     GetGWorld(&portAfter, &deviceAfter);
     if (portAfter != port || deviceAfter != device) Finding("the current port or device changed");
+    if (BreaksReferencePairs(startUp.missingEntry)) return;
+    std::vector<std::string> findings = simhost::Audit();
+    if (!findings.empty()) Finding("host audit: " + findings.front());
+    if (int32_t live = QTSubstituteLiveTotal()) {
+        std::string kinds;
+        for (int kind = 0; kind < kQTSubstituteLiveKindCount; ++kind) {
+            kinds += " " + std::to_string(QTSubstituteLiveCount(static_cast<QTSubstituteLiveKind>(kind)));
+        }
+        Finding(std::to_string(live) + " QuickTime object(s), by kind:" + kinds);
+    }
 }
 
 std::string ProgramFolder(const char* argv0) {
