@@ -714,4 +714,177 @@ QT_API(ComponentResult) MCPaste(MovieController mc, Movie srcMovie);
 QT_API(ComponentResult) MCClear(MovieController mc);
 QT_API(ComponentResult) MCUndo(MovieController mc);
 
+/* ---- Offscreen graphics worlds, image compression, media editing, movie files,
+ *      standard compression ----------------------------------------------------------------------- */
+
+typedef int16_t QDErr;
+typedef uint32_t GWorldFlags;
+typedef uint32_t CodecType;
+typedef uint32_t CodecQ;
+typedef ComponentInstance CompressorComponent;
+typedef ComponentInstance CodecComponent;
+typedef struct OpaqueRgnHandle** RgnHandle;
+typedef int16_t ScriptCode;
+
+enum {
+  cDepthErr = -157,          /* a pixel depth QuickDraw or the compressor does not take */
+  codecErr = -8960,
+  noCodecErr = -8961,
+  codecSpoolErr = -8966,
+  scUserCancelled = 1        /* the standard compression dialog was cancelled */
+};
+
+/* Transfer modes of CopyBits. */
+enum { srcCopy = 0, ditherCopy = 64 };
+
+/* Compression qualities. */
+enum {
+  codecMinQuality = 0x000,
+  codecLowQuality = 0x100,
+  codecNormalQuality = 0x200,
+  codecHighQuality = 0x300,
+  codecMaxQuality = 0x3FF,
+  codecLosslessQuality = 0x400
+};
+
+enum {
+  kAnimationCodecType = QT_FOUR_CHAR('r', 'l', 'e', ' '),
+  kRawCodecType = QT_FOUR_CHAR('r', 'a', 'w', ' '),
+  compressorComponentType = QT_FOUR_CHAR('i', 'm', 'c', 'o'),
+  decompressorComponentType = QT_FOUR_CHAR('i', 'm', 'd', 'c'),
+  StandardCompressionType = QT_FOUR_CHAR('s', 'c', 'd', 'i'),
+  StandardCompressionSubType = QT_FOUR_CHAR('i', 'm', 'a', 'g'),
+  scSpatialSettingsType = QT_FOUR_CHAR('s', 'p', 't', 'l')
+};
+
+/* A colour table: a seed, flags, the number of entries less one, then the
+ * entries, each a value and 16-bit red, green and blue. */
+#pragma pack(push, 2)
+typedef struct RGBColor { uint16_t red; uint16_t green; uint16_t blue; } RGBColor;
+typedef struct ColorSpec { int16_t value; RGBColor rgb; } ColorSpec;
+typedef struct ColorTable {
+  int32_t ctSeed;
+  int16_t ctFlags;
+  int16_t ctSize;
+  ColorSpec ctTable[1];
+} ColorTable;
+typedef ColorTable** CTabHandle;
+
+/* A bit map, and the pixel map that begins like one (rowBytes has its top
+ * bit set in a pixel map). baseAddr addresses the top row of bounds. */
+typedef struct BitMap {
+  Ptr baseAddr;
+  int16_t rowBytes;
+  Rect bounds;
+} BitMap;
+typedef struct PixMap {
+  Ptr baseAddr;
+  int16_t rowBytes;
+  Rect bounds;
+  int16_t pmVersion;
+  int16_t packType;
+  int32_t packSize;
+  Fixed hRes;
+  Fixed vRes;
+  int16_t pixelType;
+  int16_t pixelSize;
+  int16_t cmpCount;
+  int16_t cmpSize;
+  OSType pixelFormat;
+  CTabHandle pmTable;
+  void* pmExt;
+} PixMap;
+
+/* The standard compression dialog's spatial settings ('sptl'). */
+typedef struct SCSpatialSettings {
+  CodecType codecType;
+  CodecComponent codec;
+  int16_t depth;
+  CodecQ spatialQuality;
+} SCSpatialSettings;
+#pragma pack(pop)
+QT_STATIC_ASSERT(sizeof(ColorSpec) == 8, "ColorSpec is 8 bytes");
+QT_STATIC_ASSERT(sizeof(BitMap) == 14, "BitMap is 14 bytes");
+QT_STATIC_ASSERT(sizeof(PixMap) == 50, "PixMap is 50 bytes");
+QT_STATIC_ASSERT(sizeof(SCSpatialSettings) == 14, "SCSpatialSettings is 14 bytes");
+typedef PixMap** PixMapHandle;
+typedef ImageDescription** ImageDescriptionHandle;
+
+/* How the pixels of a world lie in memory. Direct-colour worlds are laid out
+ * as Windows device-independent bitmaps, so that GDI and the host draw into
+ * them in place: 32 bits B, G, R, A; 24 bits B, G, R; 16 bits a little-endian
+ * word of 5-5-5 red, green, blue. Indexed worlds (1, 2, 4, 8 bits) pack
+ * pixels from the high bits of each byte and use the world's colour table.
+ * Rows run top to bottom and are padded to 4 bytes. */
+enum {
+  k32BGRAPixelFormat = QT_FOUR_CHAR('B', 'G', 'R', 'A'),
+  k24BGRPixelFormat = QT_FOUR_CHAR('2', '4', 'B', 'G'),
+  k16LE555PixelFormat = QT_FOUR_CHAR('L', '5', '5', '5')
+};
+
+QT_API(Fixed) FixRatio(int16_t numer, int16_t denom);
+
+QT_API(QDErr) NewGWorld(GWorldPtr* offscreenGWorld, int16_t pixelDepth, const Rect* boundsRect,
+                        CTabHandle cTable, GDHandle aGDevice, GWorldFlags flags);
+QT_API(void) DisposeGWorld(GWorldPtr offscreenGWorld);
+QT_API(PixMapHandle) GetGWorldPixMap(GWorldPtr offscreenGWorld);
+QT_API(GDHandle) GetGWorldDevice(GWorldPtr offscreenGWorld);
+QT_API(Boolean) LockPixels(PixMapHandle pm);
+QT_API(void) UnlockPixels(PixMapHandle pm);
+QT_API(Ptr) GetPixBaseAddr(PixMapHandle pm);
+QT_API(int32_t) GetPixRowBytes(PixMapHandle pm);
+QT_API(const BitMap*) GetPortBitMapForCopyBits(CGrafPtr port);
+/* The Windows device context (an HDC) over a world's own pixels; null for a
+ * port that has none (indexed and 16-bit worlds, which GDI cannot draw into
+ * in this layout). */
+QT_API(void*) GetPortHDC(CGrafPtr port);
+QT_API(void) CopyBits(const BitMap* srcBits, const BitMap* dstBits, const Rect* srcRect,
+                      const Rect* dstRect, int16_t mode, RgnHandle maskRgn);
+QT_API(OSErr) QDError(void);
+
+QT_API(OSErr) GetMaxCompressionSize(PixMapHandle src, const Rect* srcRect, int16_t colorDepth,
+                                    CodecQ quality, CodecType cType, CompressorComponent codec,
+                                    int32_t* size);
+QT_API(OSErr) CompressImage(PixMapHandle src, const Rect* srcRect, CodecQ quality, CodecType cType,
+                            ImageDescriptionHandle desc, Ptr data);
+
+QT_API(Movie) NewMovie(int32_t flags);
+QT_API(Track) NewMovieTrack(Movie theMovie, Fixed width, Fixed height, int16_t trackVolume);
+QT_API(Media) NewTrackMedia(Track theTrack, OSType mediaType, TimeScale timeScale, Handle dataRef,
+                            OSType dataRefType);
+QT_API(OSErr) BeginMediaEdits(Media theMedia);
+QT_API(OSErr) EndMediaEdits(Media theMedia);
+QT_API(OSErr) AddMediaSample(Media theMedia, Handle dataIn, int32_t inOffset, uint32_t size,
+                             TimeValue durationPerSample, SampleDescriptionHandle sampleDescriptionH,
+                             int32_t numberOfSamples, int16_t sampleFlags, TimeValue* sampleTime);
+QT_API(OSErr) InsertMediaIntoTrack(Track theTrack, TimeValue trackStart, TimeValue mediaTime,
+                                   TimeValue mediaDuration, Fixed mediaRate);
+
+/* Saving: the movie and its samples as one self-contained QuickTime movie
+ * file, written to what a 'hndl' data reference (the handle receives the
+ * file's bytes) or a 'url ' data reference to a local file names. The answer
+ * is the saved movie, opened from what was written; null on failure, with
+ * GetMoviesError telling why. */
+enum {
+  flattenAddMovieToDataFork = 1L << 0,
+  flattenActiveTracksOnly = 1L << 2,
+  flattenDontInterleaveFlatten = 1L << 3,
+  flattenForceMovieResourceBeforeMovieData = 1L << 6,
+  createMovieFileDeleteCurFile = (int32_t)(1UL << 31),
+  smSystemScript = -1
+};
+QT_API(Movie) FlattenMovieDataToDataRef(Movie theMovie, int32_t movieFlattenFlags, Handle dataRef,
+                                        OSType dataRefType, OSType creator, ScriptCode scriptTag,
+                                        int32_t createMovieFileFlags);
+
+/* The standard compression dialog ('scdi'/'imag'). */
+enum {
+  kSCRequestImageSettingsSelect = 0x000A,
+  kSCGetInfoSelect = 0x0015,
+  kSCSetInfoSelect = 0x0016
+};
+QT_API(ComponentResult) SCRequestImageSettings(ComponentInstance ci);
+QT_API(ComponentResult) SCGetInfo(ComponentInstance ci, OSType infoType, void* info);
+QT_API(ComponentResult) SCSetInfo(ComponentInstance ci, OSType infoType, void* info);
+
 #endif

@@ -25,6 +25,7 @@ typedef enum QTSubstituteLiveKind {
   kQTSubstituteLiveComponentInstances = 5,
   kQTSubstituteLiveDataHandlers = 6, /* open instances of 'dhlr' components */
   kQTSubstituteLiveGWorlds = 7,
+  kQTSubstituteLiveLockedPixMaps = 8, /* pixel maps of live worlds left locked */
   kQTSubstituteLiveMovieFiles = 9, /* files opened by OpenMovieFile and not yet closed */
   kQTSubstituteLiveKindCount = 10
 } QTSubstituteLiveKind;
@@ -77,6 +78,20 @@ QT_API(int32_t) QTSubstituteMovieFlags(Movie theMovie);
 QT_API(OSType) QTSubstituteMovieDataRefType(Movie theMovie);
 QT_API(int32_t) QTSubstituteMovieDataRefExtension(Movie theMovie, OSType extensionType,
                                                   void* buffer, int32_t bufferSize);
+
+/* The standard compression dialog's answer, since no user is here to give
+ * it: confirm what SCSetInfo set (the default), confirm with the given
+ * compressor type, depth and quality, or cancel (SCRequestImageSettings then
+ * answers scUserCancelled). QTSubstituteReset puts back the default. */
+typedef enum QTSubstituteDialogAnswer {
+  kQTSubstituteDialogConfirmAsSet = 0,
+  kQTSubstituteDialogConfirmWith = 1,
+  kQTSubstituteDialogCancel = 2
+} QTSubstituteDialogAnswer;
+QT_API(void) QTSubstituteSetCompressionDialogAnswer(QTSubstituteDialogAnswer answer, CodecType codecType,
+                                                    int16_t depth, CodecQ quality);
+/* How many times the dialog was shown since the last reset. */
+QT_API(int32_t) QTSubstituteCompressionDialogCount(void);
 
 /* The current port and device, as GetGWorld answers them, and the fixed ones
  * this QuickTime starts with and uses while it services movies. */

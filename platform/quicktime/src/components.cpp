@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "codec_components.h"
 #include "data_handlers.h"
 #include "importers.h"
 #include "memory.h"
@@ -28,6 +29,9 @@ Registry& TheRegistry() {
     RegisterDataHandlerComponents();
     RegisterImporterComponents();
     RegisterMovieControllerComponent();
+    // Image compression: the compressors, decompressors and the standard dialog.
+    RegisterCodecComponents();
+    RegisterStandardCompressionComponent();
   }
   return registry;
 }
@@ -215,8 +219,10 @@ QT_API(int32_t) CountComponents(ComponentDescription* looking) {
 
 namespace {
 
+// A component without the text leaves the handle empty.
 OSErr PutPascalString(Handle h, const std::string& text) {
   if (!h) return noErr;
+  if (text.empty()) return qts::ResizeHandle(h, 0);
   size_t length = std::min<size_t>(text.size(), 255);
   OSErr err = qts::ResizeHandle(h, static_cast<Size>(length + 1));
   if (err != noErr) return err;

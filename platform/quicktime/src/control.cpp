@@ -7,11 +7,13 @@
 
 #include "access_keys.h"
 #include "cf_objects.h"
+#include "codec_components.h"
 #include "components.h"
 #include "errors.h"
 #include "fault_injection.h"
 #include "gestalt.h"
 #include "graphics_port.h"
+#include "gworlds.h"
 #include "memory.h"
 #include "movie_files.h"
 #include "movies.h"
@@ -38,6 +40,9 @@ int32_t LiveCount(QTSubstituteLiveKind kind) {
     case kQTSubstituteLiveMovieFiles:
       return qts::OpenMovieFileCount();
     case kQTSubstituteLiveGWorlds:
+      return qts::LiveGWorldCount();
+    case kQTSubstituteLiveLockedPixMaps:
+      return qts::LockedPixMapCount();
     default:
       return 0;
   }
@@ -67,6 +72,8 @@ QT_API(void) QTSubstituteReset(void) {
     qts::ReleaseAllCFObjects();
     qts::DisposeAllMemory();
     qts::ForgetAccessKeys();
+    qts::DisposeAllGWorlds();
+    qts::ResetCompressionDialogScript();
     qts::ResetGestalt();
     qts::SetPreferencesFolder(nullptr);
     qts::ResetGraphicsPort();

@@ -54,6 +54,14 @@ std::vector<uint8_t> NativeDescription(const SampleDescriptionEntry& entry, OSTy
   return bytes;
 }
 
+}  // namespace
+
+std::vector<uint8_t> SwapDescriptionOrder(std::vector<uint8_t> bytes, OSType mediaType) {
+  return NativeDescription(SampleDescriptionEntry{0, std::move(bytes)}, mediaType);
+}
+
+namespace {
+
 OSErr CopyDescription(const MediaRecord& media, int32_t index, SampleDescriptionHandle descH) {
   if (!IsLiveHandle(descH)) return nilHandleErr;
   if (index < 1 || index > static_cast<int32_t>(media.info->descriptions.size())) return invalidSampleDescIndex;

@@ -68,6 +68,12 @@ void DisposeLiveHandle(Handle h) {
   delete block;
 }
 
+Size BlockSizeAt(const void* bytes) {
+  for (HandleBlock* block : State().handles)
+    if (block->master == bytes) return block->size;
+  return -1;
+}
+
 Size HandleBytes(Handle h) {
   HandleBlock* block = BlockOf(h);
   return block ? block->size : -1;

@@ -18,6 +18,8 @@ Handle CopyIntoNewHandle(const void* bytes, Size size, HandleKind kind = HandleK
 bool IsLiveHandle(Handle h);
 void DisposeLiveHandle(Handle h);
 Size HandleBytes(Handle h);  // -1 for no live handle
+// The size of the live handle whose block begins at `bytes`; -1 for none.
+Size BlockSizeAt(const void* bytes);
 // Grows or shrinks in place of the caller; a locked handle cannot move, so it
 // cannot grow.
 OSErr ResizeHandle(Handle h, Size size);

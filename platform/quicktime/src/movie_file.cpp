@@ -185,7 +185,11 @@ bool ReadTimeToSample(const Atom* atom, SampleTables* t) {
   Reader r(atom->body, atom->size);
   uint32_t count;
   if (!ReadCount(r, 8, &count)) return false;
-  for (uint32_t i = 0; i < count; ++i) t->timeToSample.emplace_back(r.U32(), r.U32());
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t samples = r.U32();  // read in order: function arguments have none
+    uint32_t duration = r.U32();
+    t->timeToSample.emplace_back(samples, duration);
+  }
   return r.ok();
 }
 

@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include <deque>
 #include <vector>
 
 #include "byte_source.h"
@@ -54,7 +55,7 @@ struct MovieInfo {
   TimeValue duration = 0;
   Fixed preferredRate = 0;
   int16_t preferredVolume = 0;
-  std::vector<TrackInfo> tracks;
+  std::deque<TrackInfo> tracks;  // a track added later leaves the others in place
 };
 
 // noMovieFound when the bytes hold no movie resource, invalidMovie when it

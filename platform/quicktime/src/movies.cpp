@@ -30,8 +30,8 @@ Movie AdoptMovie(MovieInfo info, std::unique_ptr<ByteSource> source, int32_t fla
   movie->volume = movie->info.preferredVolume;
   movie->port = CurrentPort();
   movie->device = CurrentDevice();
-  for (const TrackInfo& track : movie->info.tracks) {
-    auto record = std::make_unique<TrackRecord>(TrackRecord{movie.get(), &track, MediaRecord{nullptr, &track.media}});
+  for (TrackInfo& track : movie->info.tracks) {
+    auto record = std::make_unique<TrackRecord>(TrackRecord{movie.get(), &track, MediaRecord{nullptr, &track.media}, {}});
     record->media.track = record.get();
     movie->tracks.push_back(std::move(record));
   }
@@ -56,7 +56,7 @@ TrackRecord* FindTrack(Track track) {
 MediaRecord* FindMedia(Media media) {
   for (auto& movie : Movies())
     for (auto& track : movie->tracks)
-      if (&track->media == media) return &track->media;
+      if (&track->media == media && track->media.exists) return &track->media;
   return nullptr;
 }
 

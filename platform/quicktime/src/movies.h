@@ -13,13 +13,24 @@
 
 struct MediaRecord {
   struct TrackRecord* track;
-  const qts::MediaInfo* info;
+  qts::MediaInfo* info;
+  bool exists = true;   // a new track has none until NewTrackMedia
+  bool editing = false;  // between BeginMediaEdits and EndMediaEdits
+};
+
+// A span of the track's time that shows the media from mediaTime on (-1: an
+// empty span), in the movie's time scale.
+struct TrackEdit {
+  TimeValue trackDuration;
+  TimeValue mediaTime;
+  Fixed rate;
 };
 
 struct TrackRecord {
   struct MovieRecord* movie;
-  const qts::TrackInfo* info;
+  qts::TrackInfo* info;
   MediaRecord media;
+  std::vector<TrackEdit> edits;  // none known: the whole media from its start
 };
 
 struct MovieRecord {
@@ -50,5 +61,10 @@ void DisposeAllMovies();
 
 // Services one movie (null: every active movie) as MoviesTask does.
 void ServiceMovies(Movie movie);
+
+// A sample description between the machine's byte order and a movie file's:
+// the fixed fields of the media type's description are swapped, what
+// follows them stays as it is. The same call turns either way.
+std::vector<uint8_t> SwapDescriptionOrder(std::vector<uint8_t> bytes, OSType mediaType);
 
 }  // namespace qts
