@@ -2,6 +2,7 @@
 // QuickTime's Component Manager, describing the one it stands on.
 #include <initializer_list>
 
+#include "core/conversions.h"
 #include "core/movora.h"
 #include "core/quicktime.h"
 #include "host/instance_data.h"
@@ -44,20 +45,79 @@ void KIVO_CALL Construct(HostObject /*instance*/) {
 
 void KIVO_CALL Close(HostObject instance) { ReleaseDescription(DataOf(instance)); }
 
-int32_t KIVO_CALL GetComponentVersionMethod(HostObject /*instance*/) { return 0; }
+// A length-prefixed string in a handle as a Mac Roman host string; nil for an
+// empty handle, a length of 0, or a length byte that claims more than the
+// handle holds.
+HostString PascalHandleToString(qt::Handle h) {
+    qt::Size size = qt::GetHandleSize(h);
+    if (size <= 0) return nullptr;
+    qt::HLock(h);
+    HostString text = nullptr;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(*h);
+    if (bytes != nullptr && bytes[0] < size) text = BuildHostString(bytes + 1, bytes[0], kKIVOEncodingMacRoman);
+    qt::HUnlock(h);
+    return text;
+}
+
+bool Describe(ComponentInformationData* data) {
+    qt::ComponentDescription description = {};
+    qt::Handle name = qt::NewHandle(0);
+    qt::Handle info = qt::NewHandle(0);
+    bool described = name != nullptr && info != nullptr &&
+                     qt::GetComponentInfo(reinterpret_cast<qt::Component>(data->id), &description, name, info,
+                                          nullptr) == 0;
+    if (described) {
+        data->name = PascalHandleToString(name);
+        data->info = PascalHandleToString(info);
+        data->type = FourCCToHostString(description.componentType);
+        data->subType = FourCCToHostString(description.componentSubType);
+        data->manufacturer = FourCCToHostString(description.componentManufacturer);
+    }
+    if (name != nullptr) qt::DisposeHandle(name);
+    if (info != nullptr) qt::DisposeHandle(info);
+    return described;
+}
+
+// The step both walks share: on to the next component that matches, after
+// the current one (0: from the first), and describe it.
+bool AdvanceComponent(ComponentInformationData* data, qt::ComponentDescription looking) {
+    ReleaseDescription(data);
+    if (g_quickTimeReady == 0) return false;
+    data->id = reinterpret_cast<int32_t>(qt::FindNextComponent(reinterpret_cast<qt::Component>(data->id), &looking));
+    if (data->id == 0) return false;
+    return Describe(data);
+}
+
+qt::ComponentDescription OfType(qt::OSType type) { return qt::ComponentDescription{type, 0, 0, 0, 0}; }
+
+int32_t KIVO_CALL GetComponentVersionMethod(HostObject instance) {
+    if (g_quickTimeReady == 0) return 0;
+    qt::ComponentInstance opened = qt::OpenComponent(reinterpret_cast<qt::Component>(DataOf(instance)->id));
+    if (opened == nullptr) return 0;
+    int32_t version = qt::GetComponentVersion(opened);
+    qt::CloseComponent(opened);
+    return version;
+}
 
 uint8_t KIVO_CALL NextComponent(HostObject instance) {
-    ReleaseDescription(DataOf(instance));
-    return 0;
+    return AdvanceComponent(DataOf(instance), OfType(0)) ? 1 : 0;
 }
 
-uint8_t KIVO_CALL NextComponentOfType(HostObject instance, HostString /*type*/) {
-    ReleaseDescription(DataOf(instance));
-    return 0;
+uint8_t KIVO_CALL NextComponentOfType(HostObject instance, HostString type) {
+    return AdvanceComponent(DataOf(instance), OfType(HostStringToFourCC(type))) ? 1 : 0;
 }
 
-int32_t KIVO_CALL CountComponentsMethod(HostObject /*instance*/) { return 0; }
-int32_t KIVO_CALL CountComponentsOfType(HostObject /*instance*/, HostString /*type*/) { return 0; }
+int32_t KIVO_CALL CountComponentsMethod(HostObject /*instance*/) {
+    if (g_quickTimeReady == 0) return 0;
+    qt::ComponentDescription all = OfType(0);
+    return qt::CountComponents(&all);
+}
+
+int32_t KIVO_CALL CountComponentsOfType(HostObject /*instance*/, HostString type) {
+    if (g_quickTimeReady == 0) return 0;
+    qt::ComponentDescription ofType = OfType(HostStringToFourCC(type));
+    return qt::CountComponents(&ofType);
+}
 
 #define MOVORA_FIELD(field) static_cast<uint32_t>(offsetof(ComponentInformationData, field))
 PropertyDefinition kProperties[] = {

@@ -141,6 +141,61 @@ enum : int32_t {
     fsRdWrPerm = 3,
 };
 
+// Offscreen worlds, pixel maps, image descriptions and compression settings.
+typedef int32_t Fixed;
+typedef CGrafPtr GWorldPtr;
+
+#pragma pack(push, 2)
+struct BitMap {
+    Ptr baseAddr;
+    int16_t rowBytes;
+    Rect bounds;
+};
+struct PixMap {
+    Ptr baseAddr;
+    int16_t rowBytes;
+    Rect bounds;
+    int16_t pmVersion, packType;
+    int32_t packSize;
+    Fixed hRes, vRes;
+    int16_t pixelType, pixelSize, cmpCount, cmpSize;
+    OSType pixelFormat;
+    Handle pmTable;
+    void* pmExt;
+};
+struct ImageDescription {
+    int32_t idSize;
+    OSType cType;
+    int32_t resvd1;
+    int16_t resvd2, dataRefIndex, version, revisionLevel;
+    int32_t vendor;
+    uint32_t temporalQuality, spatialQuality;
+    int16_t width, height;
+    Fixed hRes, vRes;
+    int32_t dataSize;
+    int16_t frameCount;
+    unsigned char name[32];
+    int16_t depth, clutID;
+};
+struct SCSpatialSettings {
+    OSType codecType;
+    ComponentInstance codec;
+    int16_t depth;
+    uint32_t spatialQuality;
+};
+#pragma pack(pop)
+static_assert(sizeof(BitMap) == 14, "BitMap");
+static_assert(sizeof(PixMap) == 50, "PixMap");
+static_assert(sizeof(ImageDescription) == 86, "ImageDescription");
+static_assert(offsetof(ImageDescription, dataSize) == 44, "ImageDescription dataSize");
+static_assert(sizeof(SCSpatialSettings) == 14, "SCSpatialSettings");
+typedef PixMap** PixMapHandle;
+
+enum : int32_t {
+    ditherCopy = 64,
+    scSpatialSettingsType = FourCC("sptl"),
+};
+
 }  // namespace qt
 
 #endif
