@@ -40,7 +40,7 @@ struct HostEntrySlot {
 // entry) goes through the out-of-line FirstUse function.
 #define KIVO_DECLARE_BINDER(by, result, name, parameters, arguments, missing)           \
     KIVO_BOUND_BY_##by(                                                                 \
-        extern HostEntrySlot name##Slot __attribute__((visibility("hidden")));         \
+        extern HostEntrySlot name##Slot KIVO_LIBRARY_LOCAL;         \
         result name##FirstUse parameters;                                               \
         inline result name parameters {                                                 \
             typedef result(KIVO_CALL * Entry) parameters;                               \

@@ -16,6 +16,14 @@
 // Every function that crosses the host boundary uses the C calling convention.
 #define KIVO_CALL __attribute__((cdecl))
 
+// A library's own data, reached without the dynamic linker's tables (ELF
+// only: a DLL's data is its own anyway).
+#ifdef _WIN32
+#define KIVO_LIBRARY_LOCAL
+#else
+#define KIVO_LIBRARY_LOCAL __attribute__((visibility("hidden")))
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -5,6 +5,7 @@
 #ifndef MOVORA_QUICKTIME_H
 #define MOVORA_QUICKTIME_H
 
+#include "host/kivo_records.h"
 #include "quicktime_operations.def"
 #include "quicktime_types.h"
 
@@ -14,7 +15,7 @@ namespace qt {
 // one indirect call; the first use, and every use while QuickTime or the
 // operation is missing, goes through the out-of-line FirstUse function.
 #define MOVORA_DECLARE_OPERATION(result, name, parameters, arguments, missing)   \
-    extern void* name##Slot __attribute__((visibility("hidden")));             \
+    extern void* name##Slot KIVO_LIBRARY_LOCAL;             \
     result name##FirstUse parameters;                                          \
     inline result name parameters {                                            \
         typedef result(QT_CALL * Operation) parameters;                        \
