@@ -77,7 +77,7 @@ void DrawText(const DCPixels& target, int x, int baseline, const std::string& te
     uint32_t colour = style.colour & 0x00FFFFFF;
     if (!face.loaded) {
         int advance = style.size / 2;
-        for (size_t i = 0; i < text.size(); ++i) {
+        for (size_t i = 0; i < text.size() && x + static_cast<int>(i) * advance < target.width; ++i) {
             for (int dy = 0; dy < style.size * 2 / 3; ++dy) {
                 for (int dx = 1; dx < advance - 1; ++dx) {
                     int px = x + static_cast<int>(i) * advance + dx, py = baseline - dy;
@@ -90,6 +90,7 @@ void DrawText(const DCPixels& target, int x, int baseline, const std::string& te
     float scale = stbtt_ScaleForMappingEmToPixels(&face.info, static_cast<float>(style.size));
     float pen = static_cast<float>(x);
     for (size_t i = 0; i < text.size(); ++i) {
+        if (pen > static_cast<float>(target.width)) break;  // the rest lies past the right edge
         int cp = Codepoint(text[i]);
         int w, h, xoff, yoff;
         unsigned char* glyph = stbtt_GetCodepointBitmap(&face.info, scale, scale, cp, &w, &h, &xoff, &yoff);
