@@ -103,10 +103,13 @@ TEST_F(FolderItems, AReadOnlyFileOpensAsMovieButNotAsEditableMovie) {
     fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     HeldObject item(simhost::NewFolderItem(path));
-    HeldObject movie(Method(item, "OpenAsMovieZVK").object);
-    EXPECT_NE(movie.get(), nullptr);
-    EXPECT_EQ(Method(item, "OpenAsEditableMovieZVK").object, nullptr);
-    EXPECT_EQ(Method(item, "OpenAsEditableMovieWithFlagsZVK", {Value::Int(0)}).object, nullptr);
+    {
+        // The movie reads the file as long as it lives, so it goes before the file does.
+        HeldObject movie(Method(item, "OpenAsMovieZVK").object);
+        EXPECT_NE(movie.get(), nullptr);
+        EXPECT_EQ(Method(item, "OpenAsEditableMovieZVK").object, nullptr);
+        EXPECT_EQ(Method(item, "OpenAsEditableMovieWithFlagsZVK", {Value::Int(0)}).object, nullptr);
+    }
     fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
     fs::remove(path);
 }
