@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "demo.h"
+#include "demo_media.h"
 
 namespace kivohost {
 
@@ -11,6 +12,9 @@ namespace {
 
 const DemoSection kDemoSections[] = {
     {"Toolbar items (Tabrin)", RunToolbarDemo},
+    {"Movies from memory and URLs, QuickTime's environment (Movora)", RunMoviesDemo},
+    {"A movie player and its controller's actions (Movora)", RunMoviePlayerDemo},
+    {"A picture movie track, saved and read back; QuickTime's components (Movora)", RunPictureTrackDemo},
 };
 
 }  // namespace

@@ -1,0 +1,46 @@
+// What the media sections of the demonstration share: Movora loaded in a
+// host whose movie support has started QuickTime, and the ways to call it.
+#ifndef KIVO_HOST_DEMO_MEDIA_H
+#define KIVO_HOST_DEMO_MEDIA_H
+
+#include <string>
+#include <vector>
+
+#include "demo.h"
+#include "host_session.h"
+#include "qt_api.h"
+#include "simulated_host.h"
+
+namespace kivohost {
+
+// A host with Movora loaded; QuickTime is this program's own (it links
+// QuickTime.qts, as a host with movie support has it loaded), with its
+// preferences kept in the output directory.
+class MediaSession {
+public:
+    explicit MediaSession(const DemoContext& context);
+    ~MediaSession();
+    bool loaded() const { return loaded_; }
+    // Unloads Movora and reports the audit and what QuickTime still holds.
+    bool Close(const DemoContext& context);
+
+private:
+    HostSession host_;
+    bool loaded_ = false;
+    bool closed_ = false;
+};
+
+simhost::Value CallMethod(const std::string& name, const std::vector<simhost::Value>& arguments = {});
+Movie MovieOf(HostObject hostMovie);
+std::string FixturePath(const std::string& name);
+std::vector<uint8_t> ReadFile(const std::string& path);
+// "7.6.8" from Gestalt's 0x07608000
+std::string QuickTimeVersionText(int32_t version);
+
+bool RunMoviesDemo(const DemoContext& context);
+bool RunMoviePlayerDemo(const DemoContext& context);
+bool RunPictureTrackDemo(const DemoContext& context);
+
+}  // namespace kivohost
+
+#endif

@@ -1,0 +1,168 @@
+// The picture track section, the main job end to end: a few seconds of
+// pictures turned into a movie track with QTPictureMovieTrackZVK, saved as a
+// movie file, opened again from memory, QuickTime's components walked, and a
+// contact sheet of the frames as an outside decoder (ffmpeg) reads them.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "demo_media.h"
+#include "demo_sheet.h"
+
+namespace kivohost {
+
+namespace {
+
+using simhost::Value;
+
+const int kWidth = 160, kHeight = 120;
+const int kFrames = 30;
+const double kFrameDuration = 0.1;  // ten pictures a second: three seconds
+
+// A ball travelling across a gradient, and the frame's number.
+HostObject DrawFrame(int frame) {
+    simhost::Pixels pixels;
+    pixels.width = kWidth;
+    pixels.height = kHeight;
+    pixels.argb.resize(size_t(kWidth) * kHeight);
+    double t = double(frame) / kFrames;
+    int cx = 20 + int(t * (kWidth - 40)), cy = kHeight / 2 + int(30 * std::sin(t * 6.283));
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            uint32_t sky = 0xFF000000 | (uint32_t(40 + y) << 16) | (uint32_t(90 + y) << 8) | 200;
+            bool ball = (x - cx) * (x - cx) + (y - cy) * (y - cy) <= 14 * 14;
+            pixels.argb[size_t(y) * kWidth + x] = ball ? 0xFFF0A020 : sky;
+        }
+    }
+    // The number is written over the scene with the host's own text drawing.
+    DemoSheet canvas(kWidth, kHeight);
+    HostRect all = {0, 0, kHeight, kWidth};
+    HostObject scene = simhost::NewPicture(pixels);
+    typedef void(KIVO_CALL * DrawPicture)(void*, HostObject, const HostRect*, uint32_t);
+    reinterpret_cast<DrawPicture>(simhost::Resolver()("drawPicturePrimitive"))(
+        simhost::DeviceContextOf(canvas.window()), scene, &all, 0);
+    simhost::Release(scene);
+    canvas.Write(8, 20, "frame " + std::to_string(frame + 1), 14, 0xFFFFFFFF);
+    return simhost::NewPicture(simhost::ReadPixels(canvas.window()));
+}
+
+HostObject NewEditableMovie() {
+    typedef void(KIVO_CALL * SetMovieMovie)(HostObject, void*);
+    HostObject movie = simhost::NewInstance("EditableMovie");
+    reinterpret_cast<SetMovieMovie>(simhost::Resolver()("KIVOSetMovieMovie"))(movie, NewMovie(0));
+    return movie;
+}
+
+bool SaveMovieFile(Movie movie, const std::string& path) {
+    std::string url = "file://" + std::string(path[0] == '/' ? "" : "/") + path;
+    Handle reference = nullptr;
+    if (PtrToHand(url.c_str(), &reference, static_cast<Size>(url.size() + 1)) != noErr) return false;
+    Movie saved = FlattenMovieDataToDataRef(movie, flattenAddMovieToDataFork, reference, URLDataHandlerSubType, 0,
+                                            smSystemScript, createMovieFileDeleteCurFile);
+    DisposeHandle(reference);
+    if (saved == nullptr) return false;
+    DisposeMovie(saved);
+    return true;
+}
+
+bool BuildTrack(const DemoContext& context, HostObject movie) {
+    HostObject track = simhost::NewInstance("QTPictureMovieTrackZVK");
+    simhost::SetProperty(track, "FrameDuration", Value::Real(kFrameDuration));
+    bool created = simhost::CallMethod(track, "CreateTrack", {Value::Obj(movie), Value::Int(kWidth), Value::Int(kHeight)}).boolean;
+    context.out << "CreateTrack " << kWidth << " x " << kHeight << ": " << (created ? "true" : "false") << "\n";
+    for (int frame = 0; created && frame < kFrames; ++frame) {
+        HostObject picture = DrawFrame(frame);
+        simhost::CallMethod(track, "AddPicture", {Value::Obj(picture)});
+        simhost::Release(picture);
+    }
+    simhost::CallMethod(track, "CloseTrack");
+    int32_t lastError = simhost::GetProperty(track, "Lasterror").integer;
+    context.out << "AddPicture x " << kFrames << ", CloseTrack: Lasterror " << lastError << "\n";
+    simhost::CallMethod(track, "Close");
+    simhost::Release(track);
+    return created && lastError == 0;
+}
+
+void ReopenFromString(const DemoContext& context, const std::string& path) {
+    std::vector<uint8_t> bytes = ReadFile(path);
+    HostString data = simhost::NewString(std::string(bytes.begin(), bytes.end()));
+    HostObject movie = CallMethod("OpenMovieFromStringZVK", {Value::Str(data), Value::Nil(), Value::Nil()}).object;
+    char line[160];
+    if (movie != nullptr) {
+        Movie m = MovieOf(movie);
+        std::snprintf(line, sizeof line, "Reopened from a string (%zu bytes): duration %d at time scale %d = %.2f s\n",
+                      bytes.size(), GetMovieDuration(m), GetMovieTimeScale(m),
+                      double(GetMovieDuration(m)) / GetMovieTimeScale(m));
+    } else {
+        std::snprintf(line, sizeof line, "Reopened from a string: nil\n");
+    }
+    context.out << line;
+    simhost::Release(movie);
+    simhost::Release(data);
+}
+
+std::string Text(HostString s) { return s ? simhost::TextOf(s) : std::string(); }
+
+std::string Field(HostObject info, const char* name) {
+    Value v = simhost::GetProperty(info, name);
+    std::string text = Text(v.string);
+    simhost::Release(v.string);
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20) c = '.';
+    }
+    return text;
+}
+
+void WalkComponents(const DemoContext& context) {
+    HostObject info = simhost::NewInstance("QTComponentInformationZVK");
+    int32_t count = simhost::CallMethod(info, "CountComponents").integer;
+    context.out << "\nQuickTime's components (" << count << "):\n";
+    char line[256];
+    std::snprintf(line, sizeof line, "  %-4s  %-4s  %-4s  %-10s  %-32s %s\n", "type", "sub", "made", "version",
+                  "name", "information");
+    context.out << line;
+    while (simhost::CallMethod(info, "NextComponent").boolean) {
+        std::snprintf(line, sizeof line, "  %-4s  %-4s  %-4s  0x%08X  %-32s %s\n", Field(info, "Type").c_str(),
+                      Field(info, "SubType").c_str(), Field(info, "Manufacturer").c_str(),
+                      static_cast<unsigned>(simhost::CallMethod(info, "GetComponentVersion").integer),
+                      Field(info, "Name").c_str(), Field(info, "Info").c_str());
+        context.out << line;
+    }
+    simhost::CallMethod(info, "Close");
+    simhost::Release(info);
+}
+
+// The frames as an outside decoder reads them, six to a row.
+void WriteContactSheet(const DemoContext& context, const std::string& movie) {
+#ifdef _WIN32
+    (void)movie;
+    context.out << "\n(contact sheet: made by the linux-i686 demo, with ffmpeg)\n";
+#else
+    std::string sheet = (context.outputDirectory / "contact-sheet.png").string();
+    std::string command = "ffmpeg -v error -y -i '" + movie + "' -vf tile=6x5:padding=4:color=white -frames:v 1 '" +
+                          sheet + "' 2>&1";
+    int status = std::system(command.c_str());
+    context.out << "\n" << (status == 0 ? "wrote " + sheet + " (the frames as ffmpeg decodes them)"
+                                        : std::string("no contact sheet: ffmpeg is not at hand"))
+                << "\n";
+#endif
+}
+
+}  // namespace
+
+bool RunPictureTrackDemo(const DemoContext& context) {
+    MediaSession session(context);
+    if (!session.loaded()) return false;
+    std::string path = (context.outputDirectory / "demo.mov").string();
+    HostObject movie = NewEditableMovie();
+    bool built = BuildTrack(context, movie);
+    bool saved = built && SaveMovieFile(MovieOf(movie), path);
+    simhost::Release(movie);
+    context.out << (saved ? "wrote " + path : std::string("the movie was not saved")) << "\n";
+    if (saved) ReopenFromString(context, path);
+    WalkComponents(context);
+    if (saved) WriteContactSheet(context, path);
+    return session.Close(context) && saved;
+}
+
+}  // namespace kivohost
