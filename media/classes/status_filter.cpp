@@ -40,14 +40,19 @@ uint8_t RaiseAction(HostObject instance, const qt::QTStatusStringRecord* status)
     return handled;
 }
 
-// Every action but the status string goes on at once, untouched.
-qt::Boolean QT_CALL StatusFilterProcedure(qt::MovieController /*controller*/, int16_t action, void* params,
-                                          int32_t refCon) {
-    if (action != kShowStatusString) return 0;
+__attribute__((noinline)) qt::Boolean ReportStatus(void* params, int32_t refCon) {
     SavedGraphicsWorld world;
     auto instance = reinterpret_cast<HostObject>(refCon);
     if (instance == nullptr) return 0;
     return RaiseAction(instance, static_cast<const qt::QTStatusStringRecord*>(params));
+}
+
+// Every action but the status string goes on at once, untouched: the test
+// is all the procedure does before handing over.
+qt::Boolean QT_CALL StatusFilterProcedure(qt::MovieController /*controller*/, int16_t action, void* params,
+                                          int32_t refCon) {
+    if (action != kShowStatusString) return 0;
+    return ReportStatus(params, refCon);
 }
 
 void KIVO_CALL Construct(HostObject /*instance*/) {
