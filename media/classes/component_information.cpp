@@ -96,7 +96,8 @@ int32_t KIVO_CALL GetComponentVersionMethod(HostObject instance) {
     if (opened == nullptr) return 0;
     int32_t version = qt::GetComponentVersion(opened);
     qt::CloseComponent(opened);
-    return version;
+    // A negative answer is the request's error, not a version.
+    return version < 0 ? 0 : version;
 }
 
 uint8_t KIVO_CALL NextComponent(HostObject instance) {

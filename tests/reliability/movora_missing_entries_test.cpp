@@ -10,7 +10,8 @@ namespace {
 class MovoraWithoutEntry : public ReliabilityTest, public ::testing::WithParamInterface<std::string> {};
 
 // A host without the releasing half of a pair cannot balance its own
-// references; for those only QuickTime's objects and the port are looked at.
+// references, and a host Movie it cannot release keeps its QuickTime movie;
+// for those only the port is looked at.
 bool IsHalfOfAReferencePair(const std::string& entry) {
     static const std::set<std::string> kPairs = {"KIVOUnlockString", "KIVOLockObject", "KIVOUnlockObject"};
     return kPairs.count(entry) != 0;
@@ -30,7 +31,10 @@ TEST_P(MovoraWithoutEntry, RunsEveryScenarioWithTheNeutralValue) {
         Outcome outcome = Run(s);
         EXPECT_TRUE(IsDocumentedFailure(s.failure, outcome.result, usual[s.function]))
             << s.function << " gave " << outcome.result << " (usually " << usual[s.function] << ")";
-        for (const std::string& finding : outcome.leftBehind) ADD_FAILURE() << s.function << ": " << finding;
+        for (const std::string& finding : outcome.leftBehind) {
+            bool heldByTheHost = IsHalfOfAReferencePair(GetParam()) && finding.find("QuickTime object") != std::string::npos;
+            if (!heldByTheHost) ADD_FAILURE() << s.function << ": " << finding;
+        }
         if (IsHalfOfAReferencePair(GetParam())) continue;
         for (const std::string& finding : outcome.audit) ADD_FAILURE() << s.function << ": " << finding;
         if (!outcome.audit.empty()) break;  // the findings stay: one scenario's are enough

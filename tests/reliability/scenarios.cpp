@@ -230,7 +230,9 @@ const std::vector<Scenario> kScenarios = {
     {"Movieplayer.SelectAllZVK", "Movora", Failure::Nothing, nullptr, CALL(On(w.player, "SelectAllZVK"))},
     {"Movieplayer.SelectNoneZVK", "Movora", Failure::Nothing, nullptr, CALL(On(w.player, "SelectNoneZVK"))},
     {"Movieplayer.RedrawZVK", "Movora", Failure::Nothing, nullptr, CALL(On(w.player, "RedrawZVK"))},
-    {"Movieplayer.ControlbarHeightZVK", "Movora", Failure::Zero, nullptr, CALL(On(w.player, "ControlbarHeightZVK"))},
+    // Only an answer of exactly 1 counts as attached: when asking or detaching
+    // fails, the bounds measured still hold the movie's area.
+    {"Movieplayer.ControlbarHeightZVK", "Movora", Failure::Measured, nullptr, CALL(On(w.player, "ControlbarHeightZVK"))},
     {"Movieplayer.PasteZVK(source)", "Movora", Failure::Code, nullptr, CALL(On(w.player, "PasteZVK", {Obj(w.sourceMovie)}))},
     {"Movieplayer.MovieChangedZVK(themovie)", "Movora", Failure::Code, nullptr,
      CALL(On(w.player, "MovieChangedZVK", {Obj(w.editableMovie)}))},
@@ -383,6 +385,8 @@ bool IsDocumentedFailure(Failure failure, const std::string& seen, const std::st
         return seen == "2800";
     case Failure::Nothing:
         return seen == "(none)";
+    case Failure::Measured:
+        return !seen.empty() && seen != "(none)";
     case Failure::Untouched:
         return false;
     }

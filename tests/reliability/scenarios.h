@@ -19,6 +19,7 @@ enum class Failure {
     Code,          // -1 from the plug-in's own checks, or QuickTime's (negative) code
     DefaultSpeed,  // 2800, the connection speed nobody stored
     Nothing,       // no result: only what it leaves behind is looked at
+    Measured,      // a figure read from QuickTime's answers, whichever of them failed
     Untouched,     // cannot fail: always the same result
 };
 
