@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 #include "image_codecs.h"
 
@@ -128,6 +129,39 @@ void CompressLine(const ImageToCompress& image, int32_t y, std::vector<Unit>& un
   if (!pairs) out.Put(0xFF);  // end of line
 }
 
+// Exact coding at 32 bits, the common case: a unit is the pixel itself,
+// B G R A in the world's memory and A R G B in the stream, so pixels compare
+// as words and go out as one big-endian word each.
+uint32_t PixelWord(const uint8_t* row, int32_t i) {
+  uint32_t word;
+  std::memcpy(&word, row + static_cast<size_t>(i) * 4, 4);
+  return word;
+}
+
+void CompressLine32(const uint8_t* row, int32_t count, BoundedWriter& out) {
+  out.Put(1);  // no pixels skipped
+  int32_t i = 0;
+  while (i < count) {
+    uint32_t first = PixelWord(row, i);
+    int32_t run = 1;
+    while (i + run < count && run < kMaxRepeat && PixelWord(row, i + run) == first) ++run;
+    if (run >= 2) {
+      out.Put(static_cast<uint8_t>(-run));
+      out.Put32(first);
+      i += run;
+      continue;
+    }
+    int32_t literal = 1;  // up to the next run of two
+    while (i + literal < count && literal < kMaxLiteral &&
+           !(i + literal + 1 < count && PixelWord(row, i + literal) == PixelWord(row, i + literal + 1)))
+      ++literal;
+    out.Put(static_cast<uint8_t>(literal));
+    for (int32_t k = 0; k < literal; ++k) out.Put32(PixelWord(row, i + k));
+    i += literal;
+  }
+  out.Put(0xFF);  // end of line
+}
+
 }  // namespace
 
 bool AnimationTakesDepth(int depth) {
@@ -147,8 +181,15 @@ bool CompressAnimation(const ImageToCompress& image, BoundedWriter& out) {
   out.Put16(0);
   out.Put16(static_cast<uint16_t>(image.height));
   out.Put16(0);
-  std::vector<Unit> units(static_cast<size_t>(UnitsPerLine(image.width, image.world->depth)));
-  for (int32_t row = 0; row < image.height && out.ok(); ++row) CompressLine(image, image.rect.top + row, units, out);
+  const GWorldRecord& world = *image.world;
+  if (world.depth == 32 && Tolerance(image) == 0) {
+    for (int32_t row = 0; row < image.height && out.ok(); ++row) {
+      CompressLine32(PixelAddress(world, image.rect.left, image.rect.top + row, 32), image.width, out);
+    }
+  } else {
+    std::vector<Unit> units(static_cast<size_t>(UnitsPerLine(image.width, world.depth)));
+    for (int32_t row = 0; row < image.height && out.ok(); ++row) CompressLine(image, image.rect.top + row, units, out);
+  }
   if (image.world->depth == 1) out.Put(0);  // the skip byte of the final code
   out.Put(0);
   if (!out.ok()) return false;

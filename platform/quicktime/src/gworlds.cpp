@@ -119,10 +119,6 @@ void DisposeWorld(GWorldRecord* world) {
                worlds.end());
 }
 
-uint8_t* PixelAddress(const GWorldRecord& world, int32_t x, int32_t y, int bits) {
-  return world.pixels + static_cast<size_t>(y - world.bounds.top) * static_cast<size_t>(world.rowBytes) +
-         static_cast<size_t>((int64_t{x - world.bounds.left} * bits) / 8);
-}
 
 uint8_t Expand5(int v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }
 int Reduce5(int v) { return (v * 31 + 127) / 255; }
@@ -133,6 +129,11 @@ int IndexShift(const GWorldRecord& world, int32_t x) {
 }
 
 }  // namespace
+
+uint8_t* PixelAddress(const GWorldRecord& world, int32_t x, int32_t y, int bits) {
+  return world.pixels + static_cast<size_t>(y - world.bounds.top) * static_cast<size_t>(world.rowBytes) +
+         static_cast<size_t>((int64_t{x - world.bounds.left} * bits) / 8);
+}
 
 bool IsWorldDepth(int depth) {
   return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32;

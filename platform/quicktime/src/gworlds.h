@@ -44,6 +44,8 @@ bool IsWorldDepth(int depth);
 // Pixels of a world in its own coordinates (those of its bounds), which the
 // caller has checked lie inside it.
 Rgb ReadPixel(const GWorldRecord& world, int32_t x, int32_t y);
+// The byte that holds pixel (x, y) of a world of the given bits per pixel.
+uint8_t* PixelAddress(const GWorldRecord& world, int32_t x, int32_t y, int bits);
 void WritePixel(GWorldRecord& world, int32_t x, int32_t y, Rgb color);
 // The colour that a depth shows for `color`: itself for 24 and 32 bits, five
 // bits a channel for 16, the nearest entry of the table for indexed depths.

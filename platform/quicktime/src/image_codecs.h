@@ -22,7 +22,19 @@ class BoundedWriter {
     return true;
   }
   void Put16(uint16_t v) { Put(static_cast<uint8_t>(v >> 8)), Put(static_cast<uint8_t>(v)); }
-  void Put32(uint32_t v) { Put16(static_cast<uint16_t>(v >> 16)), Put16(static_cast<uint16_t>(v)); }
+  // Big-endian, in one step: all four bytes fit, or none is written.
+  void Put32(uint32_t v) {
+    if (capacity_ - at_ < 4) {
+      ok_ = false;
+      at_ = capacity_;
+      return;
+    }
+    out_[at_] = static_cast<uint8_t>(v >> 24);
+    out_[at_ + 1] = static_cast<uint8_t>(v >> 16);
+    out_[at_ + 2] = static_cast<uint8_t>(v >> 8);
+    out_[at_ + 3] = static_cast<uint8_t>(v);
+    at_ += 4;
+  }
   void PatchBig32(int64_t at, uint32_t v);
   int64_t Written() const { return at_; }
   bool ok() const { return ok_; }
