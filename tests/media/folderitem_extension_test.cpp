@@ -140,7 +140,9 @@ TEST_P(WithProperties, PassesThePropertyRecordsAndSetsTheQuality) {
         OSStatus err = QTGetMovieProperty(quickTime, propClass, propClass == Code("audi") ? Code("qual") : Code("qlty"), 4, &quality,
                                           nullptr);
         EXPECT_EQ(err == noErr, c.qualitySet);
-        if (c.qualitySet) EXPECT_EQ(quality, c.quality);
+        if (c.qualitySet) {
+            EXPECT_EQ(quality, c.quality);
+        }
     }
     EXPECT_EQ(QTSubstituteLiveCount(kQTSubstituteLiveCFObjects), 0) << "the path string is released";
 }
@@ -185,7 +187,9 @@ TEST_F(FolderItems, NoFailingQuickTimeStepLeavesAnythingBehind) {
             QTSubstituteFailOperation(0);
             if (result.kind == simhost::ValueKind::Object) simhost::Release(result.object);
             EXPECT_EQ(QTSubstituteLiveTotal(), 0) << c.method << " failing operation " << n;
-            if (completed) EXPECT_TRUE(result.boolean || result.object != nullptr) << c.method;
+            if (completed) {
+                EXPECT_TRUE(result.boolean || result.object != nullptr) << c.method;
+            }
         }
         EXPECT_TRUE(completed) << c.method;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host_test.h"
+#include "movie_fixtures.h"
 #include "qt_api.h"
 #include "qt_substitute_control.h"
 
@@ -37,12 +38,6 @@ private:
     CGrafPtr portAtStart_ = nullptr;
     GDHandle deviceAtStart_ = nullptr;
 };
-
-std::string FixturePath(const std::string& name);
-std::string FixtureUrl(const std::string& name);
-std::vector<uint8_t> ReadFixture(const std::string& name);
-// The figures ffprobe gave for a fixture, "key=value" per line, quotes removed.
-std::map<std::string, std::string> ReadFigures(const std::string& name);
 
 }  // namespace kivotest
 

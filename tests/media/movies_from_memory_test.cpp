@@ -190,7 +190,9 @@ TEST_F(MoviesFromMemory, NoFailingQuickTimeStepLeavesAnythingBehind) {
             EXPECT_NE(movie, nullptr) << "the untouched call opens the movie";
             return;
         }
-        if (n <= 2) EXPECT_EQ(movie, nullptr) << "without its handle or data handler there is no movie";
+        if (n <= 2) {
+            EXPECT_EQ(movie, nullptr) << "without its handle or data handler there is no movie";
+        }
     }
     FAIL() << "the call never completed";
 }

@@ -64,10 +64,14 @@ TEST_P(ClassRecords, ReadAsDocumented) {
     EXPECT_EQ(PropertyRows(*c), GetParam().properties);
     EXPECT_EQ(MethodRows(c->methods, c->methodCount), GetParam().methods);
     EXPECT_EQ(EventRows(*c), GetParam().events);
-    if (c->eventCount == 0) EXPECT_EQ(c->events, nullptr);
+    if (c->eventCount == 0) {
+        EXPECT_EQ(c->events, nullptr);
+    }
     // The Close method is the destructor itself.
     for (uint32_t i = 0; i < c->methodCount; ++i) {
-        if (std::string(c->methods[i].declaration) == "Close") EXPECT_EQ(c->methods[i].function, c->destructor);
+        if (std::string(c->methods[i].declaration) == "Close") {
+            EXPECT_EQ(c->methods[i].function, c->destructor);
+        }
     }
 }
 

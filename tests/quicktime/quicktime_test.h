@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "movie_fixtures.h"
 #include "qt_api.h"
 #include "qt_substitute_control.h"
 
@@ -21,11 +22,10 @@ class QuickTimeTest : public ::testing::Test {
   std::string TestFolder() const;
 };
 
-std::vector<uint8_t> ReadFixture(const std::string& name);
-std::string FixturePath(const std::string& name);
-std::string FixtureUrl(const std::string& name);
-// The "key=value" lines that the fixture script wrote beside a movie, quotes removed.
-std::map<std::string, std::string> ReadFigures(const std::string& name);
+using kivotest::FixturePath;
+using kivotest::FixtureUrl;
+using kivotest::ReadFigures;
+using kivotest::ReadFixture;
 
 // A 'ptr ' data reference over bytes the caller keeps.
 Handle PointerDataRef(const void* data, Size size);
