@@ -11,7 +11,6 @@
 namespace qts {
 namespace {
 
-constexpr OSType kAppleManufacturer = QT_FOUR_CHAR('a', 'p', 'p', 'l');
 
 struct CodecComponent {
   OSType type;
@@ -50,7 +49,7 @@ ComponentResult QT_CALL CodecEntry(ComponentParameters* params, Handle storage) 
 
 void RegisterCodecComponents() {
   for (const CodecComponent& codec : kCodecComponents) {
-    ComponentDescription description{codec.type, codec.subType, kAppleManufacturer, DepthFlags(codec.subType), 0};
+    ComponentDescription description{codec.type, codec.subType, kQuickTimeManufacturer, DepthFlags(codec.subType), 0};
     RegisterComponentEntry(description, &CodecEntry, codec.name, codec.info, true);
   }
 }

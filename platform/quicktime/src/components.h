@@ -24,6 +24,9 @@ struct ComponentInstanceRecord {
 
 namespace qts {
 
+// The manufacturer code of the components QuickTime itself provides.
+constexpr OSType kQuickTimeManufacturer = QT_FOUR_CHAR('a', 'p', 'p', 'l');
+
 Component RegisterComponentEntry(const ComponentDescription& description, ComponentRoutineProcPtr entry,
                                  const std::string& name, const std::string& info, bool builtIn);
 ComponentRecord* FindComponentRecord(Component component);

@@ -9,7 +9,6 @@
 namespace qts {
 namespace {
 
-constexpr OSType kAppleManufacturer = QT_FOUR_CHAR('a', 'p', 'p', 'l');
 
 struct DataHandlerState {
   OSType subType;
@@ -142,7 +141,7 @@ const BuiltInHandler kHandlers[] = {
 
 void RegisterDataHandlerComponents() {
   for (const BuiltInHandler& handler : kHandlers) {
-    ComponentDescription description{DataHandlerType, handler.subType, kAppleManufacturer, 0, 0};
+    ComponentDescription description{DataHandlerType, handler.subType, kQuickTimeManufacturer, 0, 0};
     RegisterComponentEntry(description, handler.entry, handler.name, handler.info, true);
   }
 }

@@ -17,7 +17,6 @@
 namespace qts {
 namespace {
 
-constexpr OSType kAppleManufacturer = QT_FOUR_CHAR('a', 'p', 'p', 'l');
 // Movie importers that read a picture through its graphics importer carry
 // the graphics importers' type as their manufacturer.
 constexpr OSType kThroughGraphicsImporter = GraphicsImporterComponentType;
@@ -32,16 +31,16 @@ struct Importer {
 };
 
 const Importer kImporters[] = {
-    {MovieImportType, MovieFileType, kAppleManufacturer, "QuickTime Movie Importer"},
-    {MovieImportType, kQTFileTypeMPEG4, kAppleManufacturer, "MPEG-4 Movie Importer"},
+    {MovieImportType, MovieFileType, kQuickTimeManufacturer, "QuickTime Movie Importer"},
+    {MovieImportType, kQTFileTypeMPEG4, kQuickTimeManufacturer, "MPEG-4 Movie Importer"},
     {MovieImportType, kQTFileTypePNG, kThroughGraphicsImporter, "PNG Image Movie Importer"},
     {MovieImportType, kQTFileTypeJPEG, kThroughGraphicsImporter, "JPEG Image Movie Importer"},
     {MovieImportType, kQTFileTypeGIF, kThroughGraphicsImporter, "GIF Image Movie Importer"},
     {MovieImportType, kQTFileTypeBMP, kThroughGraphicsImporter, "BMP Image Movie Importer"},
-    {GraphicsImporterComponentType, kQTFileTypePNG, kAppleManufacturer, "PNG Graphics Importer"},
-    {GraphicsImporterComponentType, kQTFileTypeJPEG, kAppleManufacturer, "JPEG Graphics Importer"},
-    {GraphicsImporterComponentType, kQTFileTypeGIF, kAppleManufacturer, "GIF Graphics Importer"},
-    {GraphicsImporterComponentType, kQTFileTypeBMP, kAppleManufacturer, "BMP Graphics Importer"},
+    {GraphicsImporterComponentType, kQTFileTypePNG, kQuickTimeManufacturer, "PNG Graphics Importer"},
+    {GraphicsImporterComponentType, kQTFileTypeJPEG, kQuickTimeManufacturer, "JPEG Graphics Importer"},
+    {GraphicsImporterComponentType, kQTFileTypeGIF, kQuickTimeManufacturer, "GIF Graphics Importer"},
+    {GraphicsImporterComponentType, kQTFileTypeBMP, kQuickTimeManufacturer, "BMP Graphics Importer"},
 };
 
 // Importers here keep no state: an instance only has to open and close.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "components.h"
 #include "memory.h"
 #include "movies.h"
 #include "operation.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr TimeScale kNewMovieTimeScale = 600;
 constexpr Fixed kNormalRate = 0x10000;
 constexpr int16_t kFullVolume = 0x100;
-constexpr OSType kAppleManufacturer = QT_FOUR_CHAR('a', 'p', 'p', 'l');
 
 // A movie's original bytes followed by the samples added since.
 class GrowingSource : public ByteSource {
@@ -101,7 +101,7 @@ OSErr AddMedia(Track theTrack, OSType mediaType, TimeScale timeScale, Handle dat
   MediaInfo& media = *track->media.info;
   media.timeScale = timeScale;
   media.handlerType = mediaType;
-  media.handlerManufacturer = kAppleManufacturer;
+  media.handlerManufacturer = kQuickTimeManufacturer;
   const char* name = mediaType == VideoMediaType ? "Video Media Handler"
                      : mediaType == SoundMediaType ? "Sound Media Handler"
                                                    : "Media Handler";

@@ -11,7 +11,6 @@
 namespace qts {
 namespace {
 
-constexpr OSType kAppleManufacturer = QT_FOUR_CHAR('a', 'p', 'p', 'l');
 constexpr int32_t kControllerVersion = 0x00070000;
 
 ControllerState* StateOf(Handle storage) { return reinterpret_cast<ControllerState*>(storage); }
@@ -460,7 +459,7 @@ ComponentResult PerformControllerAction(ControllerState* state, int16_t action, 
 }
 
 void RegisterMovieControllerComponent() {
-  ComponentDescription description{MovieControllerComponentType, 0, kAppleManufacturer, 0, 0};
+  ComponentDescription description{MovieControllerComponentType, 0, kQuickTimeManufacturer, 0, 0};
   RegisterComponentEntry(description, &ControllerEntry, "Movie Controller", "Plays a movie with a control bar",
                          true);
 }

@@ -11,7 +11,6 @@
 namespace qts {
 namespace {
 
-constexpr OSType kAppleManufacturer = QT_FOUR_CHAR('a', 'p', 'p', 'l');
 constexpr int32_t kStandardCompressionVersion = 0x00030002;
 
 struct DialogScript {
@@ -87,7 +86,7 @@ ComponentResult QT_CALL DialogEntry(ComponentParameters* params, Handle storage)
 }  // namespace
 
 void RegisterStandardCompressionComponent() {
-  ComponentDescription description{StandardCompressionType, StandardCompressionSubType, kAppleManufacturer, 0, 0};
+  ComponentDescription description{StandardCompressionType, StandardCompressionSubType, kQuickTimeManufacturer, 0, 0};
   RegisterComponentEntry(description, &DialogEntry, "Standard Compression", "Asks for image compression settings",
                          true);
 }
