@@ -30,7 +30,8 @@ int DemoCommand(const std::vector<std::string>& arguments) {
         std::cerr << "kivo-host: cannot make " << arguments[0] << ": " << error.message() << "\n";
         return kExitFailed;
     }
-    DemoContext context{arguments[0], std::cout};
+    // Absolute, so that file URLs made from it name the same place.
+    DemoContext context{std::filesystem::absolute(arguments[0]), std::cout};
     bool allDone = true;
     for (const DemoSection& section : kDemoSections) {
         std::cout << "== " << section.title << " ==\n\n";
