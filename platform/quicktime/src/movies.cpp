@@ -87,31 +87,28 @@ namespace {
 // The Movie Toolbox's accessors record their outcome as the last movies
 // error: invalidMovie (or invalidTrack, invalidMedia) for a reference that
 // is not one, noErr otherwise.
-template <class Result, class Body>
-Result WithMovie(Movie movie, Result fallback, Body&& body) {
+template <class Result, class Find, class Body>
+Result WithRecord(Find&& find, OSErr notOne, Result fallback, Body&& body) {
   return qts::Accessor(fallback, [&] {
-    MovieRecord* record = qts::FindMovie(movie);
-    qts::SetMoviesError(record ? noErr : invalidMovie);
+    auto* record = find();
+    qts::SetMoviesError(record ? OSErr{noErr} : notOne);
     return record ? body(*record) : fallback;
   });
+}
+
+template <class Result, class Body>
+Result WithMovie(Movie movie, Result fallback, Body&& body) {
+  return WithRecord([&] { return qts::FindMovie(movie); }, invalidMovie, fallback, body);
 }
 
 template <class Result, class Body>
 Result WithTrack(Track track, Result fallback, Body&& body) {
-  return qts::Accessor(fallback, [&] {
-    TrackRecord* record = qts::FindTrack(track);
-    qts::SetMoviesError(record ? noErr : invalidTrack);
-    return record ? body(*record) : fallback;
-  });
+  return WithRecord([&] { return qts::FindTrack(track); }, invalidTrack, fallback, body);
 }
 
 template <class Result, class Body>
 Result WithMedia(Media media, Result fallback, Body&& body) {
-  return qts::Accessor(fallback, [&] {
-    MediaRecord* record = qts::FindMedia(media);
-    qts::SetMoviesError(record ? noErr : invalidMedia);
-    return record ? body(*record) : fallback;
-  });
+  return WithRecord([&] { return qts::FindMedia(media); }, invalidMedia, fallback, body);
 }
 
 // The tracks of a movie whose media is of one type.
