@@ -189,22 +189,14 @@ struct Session {
     std::vector<std::pair<HostObject, const Owner*>> instances;  // plug-in class instances
     std::vector<HostObject> controls;
     std::vector<HostString> strings;
-    std::vector<void*> controllers;
+    std::vector<MovieController> controllers;
+    std::vector<HostObject> playerMovies;  // the controllers' movies, held until the controllers go
     std::vector<Movie> handedMovies;  // movies the host program holds
     std::vector<std::unique_ptr<std::vector<uint8_t>>> buffers;
     HostObject window = nullptr;
 
     explicit Session(FuzzedDataProvider& provider) : in(provider) {}
 };
-
-typedef void* (*NewControllerFunction)(Movie, const Rect*, int32_t);
-typedef void (*DisposeControllerFunction)(void*);
-typedef int32_t (*DoActionFunction)(void*, int16_t, void*);
-
-template <typename F>
-F Operation(const char* name) {
-    return reinterpret_cast<F>(theQuickTimeDispatcher(name));
-}
 
 Movie FixtureMovie() {
     const std::vector<uint8_t>& bytes = TheProcess().fixtureMovie;
@@ -288,12 +280,17 @@ void MakeHostObject(Session& s) {
     case 1: s.objects.push_back({HostMovie("EditableMovie", FixtureMovie()), "editablemovie"}); break;
     case 2: {
         Movie movie = FixtureMovie();
-        void* controller = nullptr;
-        auto make = Operation<NewControllerFunction>("NewMovieController");
+        MovieController controller = nullptr;
         Rect bounds = {0, 0, 120, 160};
-        if (make != nullptr && movie != nullptr && s.in.ConsumeBool()) controller = make(movie, &bounds, 0);
-        if (controller != nullptr) s.controllers.push_back(controller);
-        s.objects.push_back({HostMovie("EditableMovie", movie), "editablemovie"});
+        if (movie != nullptr && s.in.ConsumeBool()) controller = NewMovieController(movie, &bounds, 0);
+        HostObject editable = HostMovie("EditableMovie", movie);
+        if (controller != nullptr) {
+            // As a host's player holds its movie: the movie lives as long as its controller.
+            s.controllers.push_back(controller);
+            simhost::Retain(editable);
+            s.playerMovies.push_back(editable);
+        }
+        s.objects.push_back({editable, "editablemovie"});
         s.objects.push_back({simhost::NewMoviePlayer(controller), "movieplayer"});
         break;
     }
@@ -540,9 +537,8 @@ void UseControl(Session& s) {
 
 // QuickTime servicing a player's controller calls the filters back.
 void ControllerActs(Session& s) {
-    auto doAction = Operation<DoActionFunction>("MCDoAction");
-    if (doAction == nullptr || s.controllers.empty()) return;
-    void* controller = s.controllers[s.in.ConsumeIntegralInRange<size_t>(0, s.controllers.size() - 1)];
+    if (s.controllers.empty()) return;
+    MovieController controller = s.controllers[s.in.ConsumeIntegralInRange<size_t>(0, s.controllers.size() - 1)];
     struct {
         int32_t flags;
         char* text;
@@ -551,10 +547,10 @@ void ControllerActs(Session& s) {
     if (s.in.ConsumeBool()) status.text = text.data();
     int16_t volume = 0;
     switch (s.in.ConsumeIntegralInRange<int>(0, 3)) {
-    case 0: doAction(controller, 69, &status); break;              // show a status string
-    case 1: doAction(controller, 15, &volume); break;              // get the volume
-    case 2: doAction(controller, 1, nullptr); break;               // idle
-    default: doAction(controller, 69, nullptr); break;             // a status action without its record
+    case 0: MCDoAction(controller, 69, &status); break;              // show a status string
+    case 1: MCDoAction(controller, 15, &volume); break;              // get the volume
+    case 2: MCDoAction(controller, 1, nullptr); break;               // idle
+    default: MCDoAction(controller, 69, nullptr); break;             // a status action without its record
     }
 }
 
@@ -598,8 +594,8 @@ void TakeApart(Session& s) {
     for (auto& [instance, owner] : s.instances) simhost::Release(instance);
     for (Pooled& o : s.objects) simhost::Release(o.object);
     simhost::Release(s.window);
-    auto dispose = Operation<DisposeControllerFunction>("DisposeMovieController");
-    for (void* controller : s.controllers) dispose(controller);
+    for (MovieController controller : s.controllers) DisposeMovieController(controller);
+    for (HostObject movie : s.playerMovies) simhost::Release(movie);
     for (Movie movie : s.handedMovies) DisposeMovie(movie);
     for (HostString text : s.strings) simhost::Release(text);
 }
@@ -617,6 +613,11 @@ void CheckNothingLeft(const StartUp& startUp, CGrafPtr port, GDHandle device) {
     GDHandle deviceAfter = nullptr;
     GetGWorld(&portAfter, &deviceAfter);
     if (portAfter != port || deviceAfter != device) Finding("the current port or device changed");
+    if (QTSubstituteMisuseCount() != 0) {
+        char report[1024];
+        QTSubstituteMisuseReport(report, sizeof report);
+        Finding(std::string("QuickTime misused: ") + report);
+    }
     if (BreaksReferencePairs(startUp.missingEntry)) return;
     std::vector<std::string> findings = simhost::Audit();
     if (!findings.empty()) Finding("host audit: " + findings.front());

@@ -214,7 +214,7 @@ int32_t AddFrame(PictureTrackData* data, HostObject picture, qt::OSType compress
     HostRect rect = {frame.top, frame.left, frame.bottom, frame.right};
     drawPicturePrimitive(qt::GetPortHDC(drawing), picture, &rect, 0);
     qt::SetGWorld(compression, nullptr);
-    qt::CopyBits(qt::GetPortBitMapForCopyBits(drawing), qt::GetPortBitMapForCopyBits(compression), &frame, &frame,
+    qt::CopyBits(qt::PortBitMap(drawing), qt::PortBitMap(compression), &frame, &frame,
                  qt::ditherCopy, nullptr);
     // The compressor or quality may have changed since the buffer was sized:
     // what this picture can need must fit in it.

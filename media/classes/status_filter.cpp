@@ -12,7 +12,6 @@ using namespace kivo;
 
 namespace {
 
-constexpr int16_t kShowStatusString = 69;  // mcActionShowStatusString
 constexpr uint32_t kNoParticularEncoding = 0xFFFF;
 
 EventDefinition kEvents[] = {
@@ -51,7 +50,7 @@ __attribute__((noinline)) qt::Boolean ReportStatus(void* params, int32_t refCon)
 // is all the procedure does before handing over.
 qt::Boolean QT_CALL StatusFilterProcedure(qt::MovieController /*controller*/, int16_t action, void* params,
                                           int32_t refCon) {
-    if (action != kShowStatusString) return 0;
+    if (action != qt::mcActionShowStatusString) return 0;
     return ReportStatus(params, refCon);
 }
 

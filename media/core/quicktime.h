@@ -1,7 +1,7 @@
-// Movora's way to QuickTime: every operation by its documented name, each
-// reached through a slot filled on first use. Until QuickTime is loaded and
-// bound, or where the loaded QuickTime lacks an operation, the operation
-// does nothing and answers -2095 or null.
+// Movora's way to QuickTime: every operation by its documented name and
+// signature, reached through QuickTime's dispatcher by its selector. Until
+// QuickTime is loaded and bound, every operation does nothing and answers
+// -2095 (qtmlUninitialized) or null.
 #ifndef MOVORA_QUICKTIME_H
 #define MOVORA_QUICKTIME_H
 
@@ -11,37 +11,46 @@
 
 namespace qt {
 
-// An operation is inline so that a filled slot costs the caller one test and
-// one indirect call; the first use, and every use while QuickTime or the
-// operation is missing, goes through the out-of-line FirstUse function.
-#define MOVORA_DECLARE_OPERATION(result, name, parameters, arguments, missing)   \
-    extern void* name##Slot KIVO_LIBRARY_LOCAL;             \
-    result name##FirstUse parameters;                                          \
-    inline result name parameters {                                            \
-        typedef result(QT_CALL * Operation) parameters;                        \
-        void* address = name##Slot;                                            \
-        if (__builtin_expect(address != nullptr, 1)) {                         \
-            return reinterpret_cast<Operation>(address) arguments;             \
-        }                                                                      \
-        return name##FirstUse arguments;                                       \
+// theQuickTimeDispatcher once QuickTime is loaded and its three entries are
+// bound; null until then.
+extern void* g_dispatcher KIVO_LIBRARY_LOCAL;
+
+// Loads and binds QuickTime if that has not been done; false while it cannot
+// be. Nothing is kept from a failed attempt, so the next call tries again.
+bool ReachQuickTime();
+
+// How QuickTime's client library reaches an operation: the selector in EAX,
+// then a jump to the dispatcher with the caller's cdecl frame untouched
+// (return address, then the documented arguments). Declaring the selector
+// as a register parameter compiles exactly that into the caller: EAX is
+// loaded, the arguments stay where cdecl puts them, and the caller pops them.
+#define QT_ROUTE __attribute__((regparm(1)))
+
+template <typename Result, uint32_t Selector, typename... Parameters>
+inline Result Dispatch(Parameters... arguments) {
+    typedef Result(QT_ROUTE * Route)(uint32_t selector, Parameters...);
+    return reinterpret_cast<Route>(g_dispatcher)(Selector, arguments...);
+}
+
+// An operation is inline so that a bound dispatcher costs the caller one
+// test; the first use, and every use while QuickTime is missing, goes
+// through the out-of-line FirstUse function.
+#define MOVORA_DECLARE_OPERATION(result, name, selector, parameters, arguments, missing) \
+    result name##FirstUse parameters;                                                    \
+    inline result name parameters {                                                      \
+        if (__builtin_expect(g_dispatcher != nullptr, 1)) {                              \
+            return Dispatch<result, selector> arguments;                                 \
+        }                                                                                \
+        return name##FirstUse arguments;                                                 \
     }
 MOVORA_QUICKTIME_OPERATIONS(MOVORA_DECLARE_OPERATION)
 #undef MOVORA_DECLARE_OPERATION
 
-#define MOVORA_DECLARE_COMPONENT_CALL(result, name, selector, parameters, words, missing) \
-    result name(ComponentInstance instance MOVORA_PARAMETERS_AFTER_INSTANCE parameters);
 #define MOVORA_PARAMETERS_AFTER_INSTANCE(...) __VA_OPT__(, ) __VA_ARGS__
+#define MOVORA_DECLARE_COMPONENT_CALL(result, name, selector, parameters, arguments, missing) \
+    result name(ComponentInstance instance MOVORA_PARAMETERS_AFTER_INSTANCE parameters);
 MOVORA_COMPONENT_CALLS(MOVORA_DECLARE_COMPONENT_CALL)
 #undef MOVORA_DECLARE_COMPONENT_CALL
-
-// The three entries of a loaded QuickTime, or null while it cannot be
-// loaded; each call that finds no QuickTime tries to load it again.
-struct QuickTimeEntries {
-    void* (QT_CALL* dispatcher)(const char* operation);
-    ComponentResult (QT_CALL* callComponent)(ComponentInstance instance, void* parameters);
-    void* callComponentFunctionWithStorage;
-};
-const QuickTimeEntries* LoadedQuickTime();
 
 }  // namespace qt
 

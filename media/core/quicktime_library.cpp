@@ -16,9 +16,6 @@ namespace {
 
 const char kLibraryName[] = "QuickTime.qts";
 
-QuickTimeEntries g_entries;
-bool g_bound = false;
-
 // A folder and the library's name, or false when they do not fit.
 bool JoinPath(char* out, size_t capacity, const char* folder, char separator) {
     size_t used = 0;
@@ -113,18 +110,20 @@ void* EntryOf(Library library, const char* name) { return dlsym(library, name); 
 
 }  // namespace
 
-const QuickTimeEntries* LoadedQuickTime() {
-    if (__builtin_expect(g_bound, 1)) return &g_entries;
+// QuickTime's client library treats QuickTime as unusable unless all three
+// entries are there; only the dispatcher is called, component calls going
+// through its CallComponent operation.
+bool ReachQuickTime() {
+    if (__builtin_expect(g_dispatcher != nullptr, 1)) return true;
     Library library = FindLibrary();
-    if (library == nullptr) return nullptr;
-    QuickTimeEntries entries;
-    entries.dispatcher = reinterpret_cast<decltype(entries.dispatcher)>(EntryOf(library, "theQuickTimeDispatcher"));
-    entries.callComponent = reinterpret_cast<decltype(entries.callComponent)>(EntryOf(library, "_CallComponent"));
-    entries.callComponentFunctionWithStorage = EntryOf(library, "_CallComponentFunctionWithStorage");
-    if (entries.dispatcher == nullptr || entries.callComponent == nullptr) return nullptr;
-    g_entries = entries;
-    g_bound = true;
-    return &g_entries;
+    if (library == nullptr) return false;
+    void* dispatcher = EntryOf(library, "theQuickTimeDispatcher");
+    if (dispatcher == nullptr || EntryOf(library, "_CallComponent") == nullptr ||
+        EntryOf(library, "_CallComponentFunctionWithStorage") == nullptr) {
+        return false;
+    }
+    g_dispatcher = dispatcher;
+    return true;
 }
 
 }  // namespace qt

@@ -51,7 +51,7 @@ constexpr OSType FourCC(const char (&code)[5]) {
 }
 
 // What every operation answers while QuickTime cannot be reached.
-constexpr OSErr kQuickTimeMissingErr = -2095;
+constexpr OSErr qtmlUninitialized = -2095;
 
 struct Rect {
     int16_t top, left, bottom, right;
@@ -67,16 +67,16 @@ struct ComponentDescription {
 };
 static_assert(sizeof(ComponentDescription) == 20, "ComponentDescription");
 
-// A component call's parameter block: the parameters after the instance, one
-// 32-bit word each, last parameter first (params[0]).
-template <int N>
+// A component call's parameter block: flags, the bytes of parameters that
+// follow, the call's selector, then one 32-bit word per parameter after the
+// instance, the first parameter in params[0].
 struct ComponentParameters {
     uint8_t flags;
     uint8_t paramSize;
     int16_t what;
-    int32_t params[N > 0 ? N : 1];
+    int32_t params[1];
 };
-static_assert(offsetof(ComponentParameters<1>, params) == 4, "ComponentParameters");
+static_assert(sizeof(ComponentParameters) == 8, "ComponentParameters");
 
 struct PointerDataRefRecord {
     void* data;
@@ -107,11 +107,13 @@ struct QTStatusStringRecord {
 };
 static_assert(sizeof(QTStatusStringRecord) == 8, "QTStatusStringRecord");
 
+// A file specification as QuickTime for Windows keeps it: the name is a
+// Str255 (a length byte and up to 255 bytes).
 #pragma pack(push, 2)
 struct FSSpec {
     int16_t vRefNum;
     int32_t parID;
-    unsigned char name[64];
+    unsigned char name[256];
 };
 struct FInfo {
     OSType fdType;
@@ -121,10 +123,25 @@ struct FInfo {
     int16_t fdFldr;
 };
 #pragma pack(pop)
-static_assert(sizeof(FSSpec) == 70, "FSSpec");
+static_assert(sizeof(FSSpec) == 262, "FSSpec");
 static_assert(sizeof(FInfo) == 16, "FInfo");
 
 typedef struct AliasRecord** AliasHandle;
+
+// The documented movie controller actions Movora sends or filters.
+enum : int16_t {
+    mcActionStep = 18,
+    mcActionSetSelectionBegin = 29,
+    mcActionSetSelectionDuration = 30,
+    mcActionSetKeysEnabled = 32,
+    mcActionGetKeysEnabled = 33,
+    mcActionSetPlaySelection = 34,
+    mcActionGetPlaySelection = 35,
+    mcActionSetPlayEveryFrame = 40,
+    mcActionGetPlayEveryFrame = 41,
+    mcActionShowStatusString = 69,
+};
+constexpr int32_t kStatusStringIsStreamingStatus = 1 << 2;
 
 typedef Boolean(QT_CALL* MCActionFilterWithRefCon)(MovieController controller, int16_t action, void* params,
                                                    int32_t refCon);
@@ -136,6 +153,7 @@ enum : int32_t {
     newMovieAsyncOK = 1 << 8,
     newMovieIdleImportOK = 1 << 10,
     kDataHCanRead = 1 << 0,
+    kFullNativePath = 0,
     kGetMovieImporterDontConsiderGraphicsImporters = 1 << 2,
     fsRdPerm = 1,
     fsRdWrPerm = 3,
@@ -183,13 +201,25 @@ struct SCSpatialSettings {
     int16_t depth;
     uint32_t spatialQuality;
 };
+// The head of a graphics port: its bit map at byte 2. A colour port (every
+// offscreen world) keeps its pixel map's handle there, marked by the top bits
+// of the rowBytes word; CopyBits takes that bit map as the world's own.
+struct GrafPort {
+    int16_t device;
+    BitMap portBits;
+    Rect portRect;
+    uint8_t rest[84];
+};
 #pragma pack(pop)
 static_assert(sizeof(BitMap) == 14, "BitMap");
+static_assert(sizeof(GrafPort) == 108 && offsetof(GrafPort, portBits) == 2, "GrafPort");
 static_assert(sizeof(PixMap) == 50, "PixMap");
 static_assert(sizeof(ImageDescription) == 86, "ImageDescription");
 static_assert(offsetof(ImageDescription, dataSize) == 44, "ImageDescription dataSize");
 static_assert(sizeof(SCSpatialSettings) == 14, "SCSpatialSettings");
 typedef PixMap** PixMapHandle;
+
+inline const BitMap* PortBitMap(CGrafPtr port) { return &reinterpret_cast<const GrafPort*>(port)->portBits; }
 
 enum : int32_t {
     ditherCopy = 64,

@@ -12,21 +12,6 @@ namespace {
 
 const int32_t kStoppedHere = -1;
 
-// The documented movie controller actions these methods send.
-enum : int16_t {
-    mcActionStep = 18,
-    mcActionSetSelectionBegin = 29,
-    mcActionSetSelectionDuration = 30,
-    mcActionSetKeysEnabled = 32,
-    mcActionGetKeysEnabled = 33,
-    mcActionSetPlaySelection = 34,
-    mcActionGetPlaySelection = 35,
-    mcActionSetPlayEveryFrame = 40,
-    mcActionGetPlayEveryFrame = 41,
-    mcActionShowStatusString = 69,
-};
-constexpr int32_t kStatusStringIsStreamingStatus = 1 << 2;
-
 qt::MovieController ControllerOf(HostObject player) {
     return player != nullptr ? static_cast<qt::MovieController>(getMoviePlayerController(player)) : nullptr;
 }
@@ -44,7 +29,7 @@ qt::ComponentResult SendTime(qt::MovieController controller, int16_t action, qt:
 }
 
 void KIVO_CALL Step(HostObject player, int32_t steps) {
-    if (qt::MovieController controller = ControllerOf(player)) SendValue(controller, mcActionStep, steps);
+    if (qt::MovieController controller = ControllerOf(player)) SendValue(controller, qt::mcActionStep, steps);
 }
 
 void KIVO_CALL SelectAll(HostObject player) {
@@ -52,15 +37,15 @@ void KIVO_CALL SelectAll(HostObject player) {
     if (controller == nullptr) return;
     qt::Movie movie = MovieOf(controller);
     if (movie == nullptr) return;
-    if (SendTime(controller, mcActionSetSelectionBegin, 0, movie) != 0) return;
-    SendTime(controller, mcActionSetSelectionDuration, qt::GetMovieDuration(movie), movie);
+    if (SendTime(controller, qt::mcActionSetSelectionBegin, 0, movie) != 0) return;
+    SendTime(controller, qt::mcActionSetSelectionDuration, qt::GetMovieDuration(movie), movie);
 }
 
 // Only the duration goes to 0; the selection keeps its start.
 void KIVO_CALL SelectNone(HostObject player) {
     qt::MovieController controller = ControllerOf(player);
     if (controller == nullptr) return;
-    if (qt::Movie movie = MovieOf(controller)) SendTime(controller, mcActionSetSelectionDuration, 0, movie);
+    if (qt::Movie movie = MovieOf(controller)) SendTime(controller, qt::mcActionSetSelectionDuration, 0, movie);
 }
 
 void KIVO_CALL Redraw(HostObject /*player*/) {}
@@ -139,8 +124,8 @@ void KIVO_CALL SetVolume(HostObject player, int32_t value) {
 int32_t KIVO_CALL ShowStatusMessage(HostObject player, HostString message) {
     qt::MovieController controller = ControllerOf(player);
     if (controller == nullptr) return kStoppedHere;
-    qt::QTStatusStringRecord status = {kStatusStringIsStreamingStatus, reinterpret_cast<const char*>(TextBytes(message))};
-    return qt::MCDoAction(controller, mcActionShowStatusString, &status);
+    qt::QTStatusStringRecord status = {qt::kStatusStringIsStreamingStatus, reinterpret_cast<const char*>(TextBytes(message))};
+    return qt::MCDoAction(controller, qt::mcActionShowStatusString, &status);
 }
 
 // The Boolean play options: a get action fills a byte, a set action takes
@@ -156,16 +141,16 @@ void SetOption(HostObject player, int16_t setAction, uint32_t value) {
     if (qt::MovieController controller = ControllerOf(player)) SendValue(controller, setAction, uint8_t(value));
 }
 
-uint8_t KIVO_CALL GetPlaySelection(HostObject player) { return GetOption(player, mcActionGetPlaySelection); }
+uint8_t KIVO_CALL GetPlaySelection(HostObject player) { return GetOption(player, qt::mcActionGetPlaySelection); }
 void KIVO_CALL SetPlaySelection(HostObject player, uint32_t value) {
-    SetOption(player, mcActionSetPlaySelection, value);
+    SetOption(player, qt::mcActionSetPlaySelection, value);
 }
-uint8_t KIVO_CALL GetPlayEveryFrame(HostObject player) { return GetOption(player, mcActionGetPlayEveryFrame); }
+uint8_t KIVO_CALL GetPlayEveryFrame(HostObject player) { return GetOption(player, qt::mcActionGetPlayEveryFrame); }
 void KIVO_CALL SetPlayEveryFrame(HostObject player, uint32_t value) {
-    SetOption(player, mcActionSetPlayEveryFrame, value);
+    SetOption(player, qt::mcActionSetPlayEveryFrame, value);
 }
-uint8_t KIVO_CALL GetKeysEnabled(HostObject player) { return GetOption(player, mcActionGetKeysEnabled); }
-void KIVO_CALL SetKeysEnabled(HostObject player, uint32_t value) { SetOption(player, mcActionSetKeysEnabled, value); }
+uint8_t KIVO_CALL GetKeysEnabled(HostObject player) { return GetOption(player, qt::mcActionGetKeysEnabled); }
+void KIVO_CALL SetKeysEnabled(HostObject player, uint32_t value) { SetOption(player, qt::mcActionSetKeysEnabled, value); }
 
 MethodDefinition kMethods[] = {
     {MOVORA_FUNCTION(Step), nullptr, "StepZVK(value as integer)", 0},

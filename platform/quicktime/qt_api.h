@@ -1,9 +1,15 @@
 /*
  * The QuickTime for Windows declarations that this QuickTime implements,
- * written from QuickTime's documented C interface. Every operation is a cdecl
- * C function whose signature is the documented one; all of them are reached
- * by name through theQuickTimeDispatcher, and a program that links
- * QuickTime.qts may also call them directly.
+ * written from QuickTime's documented C interface: its types, records and
+ * constants here, its operations in operations/ (one file per manager, each
+ * operation with its dispatcher selector and documented signature) and its
+ * component calls in component_calls.def.
+ *
+ * A program reaches the operations as it reaches a real QuickTime.qts: only
+ * through theQuickTimeDispatcher, with the operation's selector in EAX and the
+ * documented arguments on the stack (qt_operations.h). QuickTime.qts exports
+ * no operation by name: only its three entries and its own controls
+ * (qt_substitute_control.h).
  *
  * Memory layouts are those of a 32-bit QuickTime for Windows process: records
  * that QuickTime shares with callers use 2-byte packing (Mac 68k alignment)
@@ -33,7 +39,11 @@
 #  define QT_EXTERN_C extern
 #endif
 
-#define QT_API(result) QT_EXTERN_C QT_EXPORT result QT_CALL
+/* An operation or component call as this QuickTime defines it: a cdecl C
+ * function of its own, never exported. */
+#define QT_API(result) QT_EXTERN_C result QT_CALL
+/* What QuickTime.qts exports by name: its three entries and its controls. */
+#define QT_ENTRY(result) QT_EXTERN_C QT_EXPORT result QT_CALL
 
 #ifdef __cplusplus
 #  define QT_STATIC_ASSERT(cond, msg) static_assert(cond, msg)
@@ -61,7 +71,6 @@ typedef int32_t TimeScale;
 typedef uint32_t ItemCount;
 typedef uint32_t ByteCount;
 typedef unsigned char Str255[256];
-typedef unsigned char Str63[64];
 typedef unsigned char Str31[32];
 typedef unsigned char* StringPtr;
 typedef const unsigned char* ConstStr255Param;
@@ -118,34 +127,12 @@ QT_STATIC_ASSERT(sizeof(Rect) == 8, "Rect is 8 bytes");
 
 /* ---- Memory Manager --------------------------------------------------------- */
 
-QT_API(Handle) NewHandle(Size byteCount);
-QT_API(Handle) NewHandleClear(Size byteCount);
-QT_API(void) DisposeHandle(Handle h);
-QT_API(Size) GetHandleSize(Handle h);
-QT_API(void) SetHandleSize(Handle h, Size newSize);
-QT_API(void) HLock(Handle h);
-QT_API(void) HUnlock(Handle h);
-QT_API(SignedByte) HGetState(Handle h);
-QT_API(void) HSetState(Handle h, SignedByte flags);
-QT_API(void) MoveHHi(Handle h);
-QT_API(OSErr) PtrToHand(const void* srcPtr, Handle* dstHndl, Size size);
-QT_API(OSErr) PtrAndHand(const void* ptr1, Handle hand2, Size size);
-QT_API(OSErr) HandToHand(Handle* theHndl);
-QT_API(OSErr) MemError(void);
-QT_API(Ptr) NewPtr(Size byteCount);
-QT_API(Ptr) NewPtrClear(Size byteCount);
-QT_API(void) DisposePtr(Ptr p);
-QT_API(Size) GetPtrSize(Ptr p);
-QT_API(void) BlockMove(const void* srcPtr, void* destPtr, Size byteCount);
-QT_API(void) BlockMoveData(const void* srcPtr, void* destPtr, Size byteCount);
-
-/* HGetState bit: the handle is locked. */
-enum { kHandleIsLockedBit = 0x80 };
+/* HGetState's flags: the handle is locked. */
+enum { kHandleLockedBit = 7, kHandleLockedMask = 1 << kHandleLockedBit };
 
 /* ---- Gestalt ------------------------------------------------------------------ */
 
 enum { gestaltQuickTime = QT_FOUR_CHAR('q', 't', 'i', 'm') };
-QT_API(OSErr) Gestalt(OSType selector, int32_t* response);
 
 /* ---- Atom containers ------------------------------------------------------------ */
 
@@ -159,41 +146,12 @@ typedef uint32_t QTAtomType;
 typedef int32_t QTAtomID;
 enum { kParentAtomIsContainer = 0 };
 
-QT_API(OSErr) QTNewAtomContainer(QTAtomContainer* atomData);
-QT_API(OSErr) QTDisposeAtomContainer(QTAtomContainer atomData);
-QT_API(OSErr) QTInsertChild(QTAtomContainer container, QTAtom parentAtom, QTAtomType atomType,
-                            QTAtomID id, int16_t index, int32_t dataSize, void* data,
-                            QTAtom* newAtom);
-QT_API(QTAtom) QTFindChildByIndex(QTAtomContainer container, QTAtom parentAtom,
-                                  QTAtomType atomType, int16_t index, QTAtomID* id);
-QT_API(QTAtom) QTFindChildByID(QTAtomContainer container, QTAtom parentAtom,
-                               QTAtomType atomType, QTAtomID id, int16_t* index);
-QT_API(int16_t) QTCountChildrenOfType(QTAtomContainer container, QTAtom parentAtom,
-                                      QTAtomType childType);
-QT_API(OSErr) QTGetAtomDataPtr(QTAtomContainer container, QTAtom atom, int32_t* dataSize,
-                               Ptr* atomData);
-QT_API(OSErr) QTCopyAtomDataToPtr(QTAtomContainer container, QTAtom atom, Boolean sizeOrLessOK,
-                                  int32_t maxSize, void* dataPtr, int32_t* actualSize);
-QT_API(OSErr) QTSetAtomData(QTAtomContainer container, QTAtom atom, int32_t dataSize,
-                            void* atomData);
-QT_API(OSErr) QTRemoveAtom(QTAtomContainer container, QTAtom atom);
-QT_API(OSErr) QTLockContainer(QTAtomContainer container);
-QT_API(OSErr) QTUnlockContainer(QTAtomContainer container);
-
 /* ---- Preferences and access keys -------------------------------------------------- */
 
-QT_API(OSErr) GetQuickTimePreference(OSType preferenceType, QTAtomContainer* preferenceAtom);
-QT_API(OSErr) SetQuickTimePreference(OSType preferenceType, QTAtomContainer preferenceAtom);
-
-enum { kQTAccessKeySystemFlag = 1 << 0 };
+enum { kAccessKeySystemFlag = 1 << 0 };
 /* QTGetAccessKeys answers a container with one 'acky' child per key of the
  * type, whose data is the key's bytes. */
 enum { kAccessKeyAtomType = QT_FOUR_CHAR('a', 'c', 'k', 'y') };
-QT_API(OSErr) QTRegisterAccessKey(ConstStr255Param accessKeyType, int32_t flags, Handle accessKey);
-QT_API(OSErr) QTUnregisterAccessKey(ConstStr255Param accessKeyType, int32_t flags,
-                                    Handle accessKey);
-QT_API(OSErr) QTGetAccessKeys(ConstStr255Param accessKeyType, int32_t flags,
-                              QTAtomContainer* keys);
 
 /* ---- Component Manager ---------------------------------------------------------------- */
 
@@ -218,12 +176,12 @@ QT_STATIC_ASSERT(sizeof(ComponentDescription) == 20, "ComponentDescription is 20
  *             requests: -1 open, -2 close, -3 can-do, -4 version, -5 register,
  *             -6 target, -7 unregister)
  *   byte 4    params: one 32-bit word per parameter of the documented call
- *             after its component instance, in Pascal calling order, so that
- *             params[0] is the LAST parameter and params[n-1] the first. A
+ *             after its component instance, in the call's own order, so that
+ *             params[0] is the FIRST parameter after the instance. A
  *             parameter narrower than 32 bits (short, Boolean) fills a whole
  *             word, its value in the low-order bits.
  *
- * The component instance itself is _CallComponent's first argument and is not
+ * The component instance itself is CallComponent's first argument and is not
  * part of params; nothing past params[paramSize / 4 - 1] is read.
  */
 typedef struct ComponentParameters {
@@ -249,34 +207,16 @@ enum {
 typedef ComponentResult(QT_CALL* ComponentRoutineProcPtr)(ComponentParameters* params,
                                                           Handle storage);
 
-QT_API(Component) FindNextComponent(Component aComponent, ComponentDescription* looking);
-QT_API(int32_t) CountComponents(ComponentDescription* looking);
-QT_API(OSErr) GetComponentInfo(Component aComponent, ComponentDescription* cd,
-                               Handle componentName, Handle componentInfo, Handle componentIcon);
-QT_API(ComponentInstance) OpenComponent(Component aComponent);
-QT_API(OSErr) OpenAComponent(Component aComponent, ComponentInstance* ci);
-QT_API(ComponentInstance) OpenDefaultComponent(OSType componentType, OSType componentSubType);
-QT_API(OSErr) OpenADefaultComponent(OSType componentType, OSType componentSubType,
-                                    ComponentInstance* ci);
-QT_API(OSErr) CloseComponent(ComponentInstance aComponentInstance);
-QT_API(int32_t) GetComponentVersion(ComponentInstance ci);
-QT_API(OSErr) GetComponentInstanceError(ComponentInstance ci);
-QT_API(Handle) GetComponentInstanceStorage(ComponentInstance ci);
-QT_API(void) SetComponentInstanceStorage(ComponentInstance ci, Handle storage);
-QT_API(Component) RegisterComponent(ComponentDescription* cd,
-                                    ComponentRoutineProcPtr componentEntryPoint, int16_t global,
-                                    Handle componentName, Handle componentInfo,
-                                    Handle componentIcon);
-QT_API(OSErr) UnregisterComponent(Component aComponent);
-
-/* The three entries that a QuickTime client binds by name. */
-QT_API(void*) theQuickTimeDispatcher(const char* operationName);
-QT_API(ComponentResult) _CallComponent(ComponentInstance ci, ComponentParameters* params);
+/* The three entries that a QuickTime client binds by name. The dispatcher
+ * takes no C arguments of its own: it reads the selector from EAX and runs
+ * that operation on its caller's frame (see qt_operations.h). */
+QT_ENTRY(void) theQuickTimeDispatcher(void);
+QT_ENTRY(ComponentResult) _CallComponent(ComponentInstance ci, ComponentParameters* params);
 /* Calls func(storage, first parameter, ..., last parameter), each parameter
  * one 32-bit word of params, for up to 16 parameters. */
-QT_API(ComponentResult) _CallComponentFunctionWithStorage(Handle storage,
-                                                          ComponentParameters* params,
-                                                          ProcPtr func);
+QT_ENTRY(ComponentResult) _CallComponentFunctionWithStorage(Handle storage,
+                                                            ComponentParameters* params,
+                                                            ProcPtr func);
 
 /* ---- Data handlers ------------------------------------------------------------------------ */
 
@@ -291,15 +231,9 @@ enum {
   kDataRefExtensionMIMEType = QT_FOUR_CHAR('m', 'i', 'm', 'e'),
   kDataRefExtensionFileName = QT_FOUR_CHAR('f', 'n', 'a', 'm'),
   kDataHCanRead = 1L << 0,
-  kDataHCanWrite = 1L << 1
-};
-
-enum {
-  kDataHSetDataRefSelect = 0x0A,
-  kDataHGetDataRefSelect = 0x0B,
-  kDataHGetFileSizeSelect = 0x12,
-  kDataHSetDataRefExtensionSelect = 0x3C,
-  kDataHGetDataRefExtensionSelect = 0x3D
+  kDataHSpecialRead = 1L << 1,
+  kDataHSpecialReadFile = 1L << 2,
+  kDataHCanWrite = 1L << 3
 };
 
 /* The record of a 'ptr ' data reference. Extensions attached to the
@@ -310,15 +244,6 @@ typedef struct PointerDataRefRecord {
   Size dataLength;
 } PointerDataRefRecord;
 QT_STATIC_ASSERT(sizeof(PointerDataRefRecord) == 8, "PointerDataRefRecord is 8 bytes");
-
-QT_API(OSErr) OpenADataHandler(Handle dataRef, OSType dataHandlerSubType, Handle anchorDataRef,
-                               OSType anchorDataRefType, TimeBase tb, int32_t flags,
-                               ComponentInstance* dh);
-QT_API(ComponentResult) DataHSetDataRef(DataHandler dh, Handle dataRef);
-QT_API(ComponentResult) DataHGetDataRef(DataHandler dh, Handle* dataRef);
-QT_API(ComponentResult) DataHGetFileSize(DataHandler dh, int32_t* fileSize);
-QT_API(ComponentResult) DataHSetDataRefExtension(DataHandler dh, Handle extension, OSType idType);
-QT_API(ComponentResult) DataHGetDataRefExtension(DataHandler dh, Handle* extension, OSType idType);
 
 /* ---- CoreFoundation strings and URLs -------------------------------------------------------- */
 
@@ -339,27 +264,11 @@ enum {
   kCFStringEncodingUTF8 = 0x08000100
 };
 
-QT_API(CFTypeRef) CFRetain(CFTypeRef cf);
-QT_API(void) CFRelease(CFTypeRef cf);
-QT_API(CFIndex) CFGetRetainCount(CFTypeRef cf);
-QT_API(CFStringRef) CFStringCreateWithCString(CFAllocatorRef alloc, const char* cStr,
-                                              CFStringEncoding encoding);
-QT_API(CFStringRef) CFStringCreateWithCharacters(CFAllocatorRef alloc, const UniChar* chars,
-                                                 CFIndex numChars);
-QT_API(CFIndex) CFStringGetLength(CFStringRef theString);
-QT_API(Boolean) CFStringGetCString(CFStringRef theString, char* buffer, CFIndex bufferSize,
-                                   CFStringEncoding encoding);
-QT_API(CFURLRef) CFURLCreateWithBytes(CFAllocatorRef allocator, const uint8_t* URLBytes,
-                                      CFIndex length, CFStringEncoding encoding, CFURLRef baseURL);
-
 /* ---- Graphics port state ---------------------------------------------------------------------- */
 
 typedef struct OpaqueGrafPtr* CGrafPtr;
 typedef CGrafPtr GWorldPtr;
 typedef struct OpaqueGDevice** GDHandle;
-
-QT_API(void) GetGWorld(CGrafPtr* port, GDHandle* gdh);
-QT_API(void) SetGWorld(CGrafPtr port, GDHandle gdh);
 
 /* ---- Movies, tracks and media ------------------------------------------------------------------- */
 
@@ -479,63 +388,7 @@ enum {
   kQTPropertyBadValueSizeErr = -2184
 };
 
-QT_API(OSErr) EnterMovies(void);
-QT_API(void) ExitMovies(void);
-QT_API(OSErr) GetMoviesError(void);
-QT_API(OSErr) GetMoviesStickyError(void);
-QT_API(void) ClearMoviesStickyError(void);
-
-QT_API(OSErr) NewMovieFromDataRef(Movie* m, int16_t flags, int16_t* id, Handle dataRef,
-                                  OSType dataRefType);
-QT_API(OSErr) NewMovieFromHandle(Movie* theMovie, Handle h, int16_t newMovieFlags,
-                                 Boolean* dataRefWasChanged);
-QT_API(OSStatus) NewMovieFromProperties(ItemCount inputPropertyCount,
-                                        QTNewMoviePropertyElement* inputProperties,
-                                        ItemCount outputPropertyCount,
-                                        QTNewMoviePropertyElement* outputProperties,
-                                        Movie* theMovie);
-QT_API(void) DisposeMovie(Movie theMovie);
-QT_API(void) MoviesTask(Movie theMovie, int32_t maxMilliSecToUse);
-
-QT_API(TimeScale) GetMovieTimeScale(Movie theMovie);
-QT_API(TimeValue) GetMovieDuration(Movie theMovie);
-QT_API(int16_t) GetMovieVolume(Movie theMovie);
-QT_API(void) SetMovieVolume(Movie theMovie, int16_t volume);
-QT_API(Fixed) GetMoviePreferredRate(Movie theMovie);
-QT_API(Boolean) GetMovieActive(Movie theMovie);
-QT_API(void) SetMovieActive(Movie theMovie, Boolean active);
-QT_API(void) GetMovieBox(Movie theMovie, Rect* boxRect);
-QT_API(void) GetMovieGWorld(Movie theMovie, CGrafPtr* port, GDHandle* gdh);
-QT_API(void) SetMovieGWorld(Movie theMovie, CGrafPtr port, GDHandle gdh);
-QT_API(int32_t) GetMovieTrackCount(Movie theMovie);
-QT_API(Track) GetMovieIndTrack(Movie theMovie, int32_t index);
-QT_API(Track) GetMovieIndTrackType(Movie theMovie, int32_t index, OSType trackType,
-                                   int32_t flags);
-
 enum { movieTrackMediaType = 1 << 0 };
-
-QT_API(int32_t) GetTrackID(Track theTrack);
-QT_API(Movie) GetTrackMovie(Track theTrack);
-QT_API(TimeValue) GetTrackDuration(Track theTrack);
-QT_API(int16_t) GetTrackVolume(Track theTrack);
-QT_API(void) GetTrackDimensions(Track theTrack, Fixed* width, Fixed* height);
-QT_API(Media) GetTrackMedia(Track theTrack);
-
-QT_API(Track) GetMediaTrack(Media theMedia);
-QT_API(TimeScale) GetMediaTimeScale(Media theMedia);
-QT_API(TimeValue) GetMediaDuration(Media theMedia);
-QT_API(void) GetMediaHandlerDescription(Media theMedia, OSType* mediaType, Str255 creatorName,
-                                        OSType* creatorManufacturer);
-QT_API(int32_t) GetMediaSampleCount(Media theMedia);
-QT_API(int32_t) GetMediaSampleDescriptionCount(Media theMedia);
-QT_API(void) GetMediaSampleDescription(Media theMedia, int32_t index,
-                                       SampleDescriptionHandle descH);
-QT_API(OSErr) GetMediaSample(Media theMedia, Handle dataOut, int32_t maxSizeToGrow, int32_t* size,
-                             TimeValue time, TimeValue* sampleTime, TimeValue* durationPerSample,
-                             SampleDescriptionHandle sampleDescriptionH,
-                             int32_t* sampleDescriptionIndex, int32_t maxNumberOfSamples,
-                             int32_t* numberOfSamples, int16_t* sampleFlags);
-
 
 /* ---- Files, aliases, importers and movie controllers ------------------------------------------ */
 
@@ -545,7 +398,7 @@ QT_API(OSErr) GetMediaSample(Media theMedia, Handle dataOut, int32_t maxSizeToGr
 typedef struct FSSpec {
   int16_t vRefNum;
   int32_t parID;
-  Str63 name;
+  Str255 name; /* QuickTime for Windows' form; the Macintosh's is a Str63 */
 } FSSpec;
 
 typedef struct FInfo {
@@ -561,7 +414,7 @@ typedef struct AliasRecord {
   uint16_t aliasSize;
 } AliasRecord;
 #pragma pack(pop)
-QT_STATIC_ASSERT(sizeof(FSSpec) == 70, "FSSpec is 70 bytes");
+QT_STATIC_ASSERT(sizeof(FSSpec) == 262, "FSSpec is 262 bytes");
 QT_STATIC_ASSERT(sizeof(FInfo) == 16, "FInfo is 16 bytes");
 QT_STATIC_ASSERT(sizeof(AliasRecord) == 6, "AliasRecord is 6 bytes");
 typedef AliasRecord** AliasHandle;
@@ -571,12 +424,13 @@ enum {
   permErr = -54,
   dirNFErr = -120,
   cantFindHandler = -2003,
-  editingNotAllowed = -2052,
+  couldNotUseAnExistingSample = -2052,
+  editingNotAllowed = -9995, /* a movie controller whose editing is off */
   fsRdPerm = 1,
   fsWrPerm = 2,
   fsRdWrPerm = 3,
   rAliasType = QT_FOUR_CHAR('a', 'l', 'i', 's'),
-  kQTFileTypeMPEG4 = QT_FOUR_CHAR('m', 'p', 'g', '4'),
+  kQTFileTypeMP4 = QT_FOUR_CHAR('m', 'p', 'g', '4'),
   kQTFileTypePNG = QT_FOUR_CHAR('P', 'N', 'G', 'f'),
   kQTFileTypeJPEG = QT_FOUR_CHAR('J', 'P', 'E', 'G'),
   kQTFileTypeGIF = QT_FOUR_CHAR('G', 'I', 'F', 'f'),
@@ -592,20 +446,8 @@ enum {
   kGetMovieImporterAutoImportOnly = 1L << 10
 };
 
-QT_API(OSErr) NativePathNameToFSSpec(char* inName, FSSpec* outFile, int32_t flags);
-QT_API(OSErr) FSpGetFInfo(const FSSpec* spec, FInfo* fndrInfo);
-QT_API(OSErr) QTNewAlias(const FSSpec* fss, AliasHandle* alias, Boolean minimal);
-
-QT_API(OSErr) OpenMovieFile(const FSSpec* fileSpec, int16_t* resRefNum, SignedByte permission);
-QT_API(OSErr) CloseMovieFile(int16_t resRefNum);
-QT_API(OSErr) NewMovieFromFile(Movie* theMovie, int16_t resRefNum, int16_t* resId, StringPtr resName,
-                               int16_t newMovieFlags, Boolean* dataRefWasChanged);
-
 typedef ComponentInstance MovieImportComponent;
 typedef ComponentInstance GraphicsImportComponent;
-QT_API(OSErr) GetMovieImporterForDataRef(OSType dataRefType, Handle dataRef, int32_t flags,
-                                         Component* importer);
-QT_API(OSErr) GetGraphicsImporterForFile(const FSSpec* theFile, ComponentInstance* gi);
 
 /* Movie properties kept on the movie: the audio render quality ('audi'/'qual'),
  * whether rate changes preserve pitch ('audi'/'aucp') and the render quality
@@ -615,11 +457,6 @@ enum {
   kQTPropertyClass_SCAudio = QT_FOUR_CHAR('s', 'c', 'd', 'a'),
   kQTSCAudioPropertyID_RenderQuality = QT_FOUR_CHAR('q', 'l', 't', 'y')
 };
-QT_API(OSStatus) QTSetMovieProperty(Movie inMovie, QTPropertyClass inPropClass, QTPropertyID inPropID,
-                                    ByteCount inPropValueSize, const void* inPropValueAddress);
-QT_API(OSStatus) QTGetMovieProperty(Movie inMovie, QTPropertyClass inPropClass, QTPropertyID inPropID,
-                                    ByteCount inPropValueSize, void* outPropValueAddress,
-                                    ByteCount* outPropValueSizeUsed);
 
 /* Movie controllers: component instances of type 'play', one movie each. */
 typedef ComponentInstance MovieController;
@@ -675,44 +512,6 @@ enum {
   kStatusHasCodeNumber = 1L << 3,
   kStatusIsError = 1L << 4
 };
-
-enum {
-  kMCSetMovieSelect = 0x0002,
-  kMCGetIndMovieSelect = 0x0005,
-  kMCSetActionFilterSelect = 0x0008,
-  kMCDoActionSelect = 0x0009,
-  kMCSetControllerAttachedSelect = 0x000A,
-  kMCIsControllerAttachedSelect = 0x000B,
-  kMCGetControllerBoundsRectSelect = 0x0010,
-  kMCMovieChangedSelect = 0x0014,
-  kMCGetCurrentTimeSelect = 0x0016,
-  kMCIdleSelect = 0x001A,
-  kMCEnableEditingSelect = 0x001D,
-  kMCIsEditingEnabledSelect = 0x001E,
-  kMCPasteSelect = 0x0021,
-  kMCClearSelect = 0x0022,
-  kMCUndoSelect = 0x0023,
-  kMCSetActionFilterWithRefConSelect = 0x002D
-};
-
-QT_API(MovieController) NewMovieController(Movie theMovie, const Rect* movieRect, int32_t someFlags);
-QT_API(void) DisposeMovieController(MovieController mc);
-QT_API(ComponentResult) MCSetMovie(MovieController mc, Movie theMovie, void* movieWindow, Point where);
-QT_API(Movie) MCGetIndMovie(MovieController mc, int16_t index);
-QT_API(ComponentResult) MCDoAction(MovieController mc, int16_t action, void* params);
-QT_API(ComponentResult) MCSetActionFilterWithRefCon(MovieController mc, MCActionFilterWithRefCon blob,
-                                                    int32_t refCon);
-QT_API(ComponentResult) MCSetControllerAttached(MovieController mc, Boolean attach);
-QT_API(ComponentResult) MCIsControllerAttached(MovieController mc);
-QT_API(ComponentResult) MCGetControllerBoundsRect(MovieController mc, Rect* bounds);
-QT_API(ComponentResult) MCMovieChanged(MovieController mc, Movie m);
-QT_API(TimeValue) MCGetCurrentTime(MovieController mc, TimeScale* scale);
-QT_API(ComponentResult) MCIdle(MovieController mc);
-QT_API(ComponentResult) MCEnableEditing(MovieController mc, Boolean enabled);
-QT_API(int32_t) MCIsEditingEnabled(MovieController mc);
-QT_API(ComponentResult) MCPaste(MovieController mc, Movie srcMovie);
-QT_API(ComponentResult) MCClear(MovieController mc);
-QT_API(ComponentResult) MCUndo(MovieController mc);
 
 /* ---- Offscreen graphics worlds, image compression, media editing, movie files,
  *      standard compression ----------------------------------------------------------------------- */
@@ -810,6 +609,34 @@ QT_STATIC_ASSERT(sizeof(SCSpatialSettings) == 14, "SCSpatialSettings is 14 bytes
 typedef PixMap** PixMapHandle;
 typedef ImageDescription** ImageDescriptionHandle;
 
+/* A graphics port: a black-and-white port holds its bit map at byte 2; a
+ * colour port (every offscreen world) holds its pixel map's handle there and
+ * its portVersion, top two bits set, where the bit map's rowBytes would be.
+ * So &port->portBits is the port's own bit map either way, and CopyBits
+ * follows the handle when it meets those two bits. The fields past portRect
+ * (regions, patterns, pen and text state) are not modelled. */
+#pragma pack(push, 2)
+typedef struct GrafPort {
+  int16_t device;
+  BitMap portBits;
+  Rect portRect;
+  uint8_t penAndTextState[84];
+} GrafPort;
+typedef struct CGrafPort {
+  int16_t device;
+  PixMapHandle portPixMap;
+  int16_t portVersion;
+  Handle grafVars;
+  int16_t chExtra;
+  int16_t pnLocHFrac;
+  Rect portRect;
+  uint8_t penAndTextState[84];
+} CGrafPort;
+#pragma pack(pop)
+QT_STATIC_ASSERT(sizeof(GrafPort) == 108 && offsetof(GrafPort, portBits) == 2, "GrafPort");
+QT_STATIC_ASSERT(sizeof(CGrafPort) == 108 && offsetof(CGrafPort, portVersion) == 6, "CGrafPort");
+enum { kColorPortVersionBits = 0xC000 };
+
 /* How the pixels of a world lie in memory. Direct-colour worlds are laid out
  * as Windows device-independent bitmaps, so that GDI and the host draw into
  * them in place: 32 bits B, G, R, A; 24 bits B, G, R; 16 bits a little-endian
@@ -822,49 +649,11 @@ enum {
   k16LE555PixelFormat = QT_FOUR_CHAR('L', '5', '5', '5')
 };
 
-QT_API(Fixed) FixRatio(int16_t numer, int16_t denom);
-
-QT_API(QDErr) NewGWorld(GWorldPtr* offscreenGWorld, int16_t pixelDepth, const Rect* boundsRect,
-                        CTabHandle cTable, GDHandle aGDevice, GWorldFlags flags);
-QT_API(void) DisposeGWorld(GWorldPtr offscreenGWorld);
-QT_API(PixMapHandle) GetGWorldPixMap(GWorldPtr offscreenGWorld);
-QT_API(GDHandle) GetGWorldDevice(GWorldPtr offscreenGWorld);
-QT_API(Boolean) LockPixels(PixMapHandle pm);
-QT_API(void) UnlockPixels(PixMapHandle pm);
-QT_API(Ptr) GetPixBaseAddr(PixMapHandle pm);
-QT_API(int32_t) GetPixRowBytes(PixMapHandle pm);
-QT_API(const BitMap*) GetPortBitMapForCopyBits(CGrafPtr port);
-/* The Windows device context (an HDC) over a world's own pixels; null for a
- * port that has none (indexed and 16-bit worlds, which GDI cannot draw into
- * in this layout). */
-QT_API(void*) GetPortHDC(CGrafPtr port);
-QT_API(void) CopyBits(const BitMap* srcBits, const BitMap* dstBits, const Rect* srcRect,
-                      const Rect* dstRect, int16_t mode, RgnHandle maskRgn);
-QT_API(OSErr) QDError(void);
-
-QT_API(OSErr) GetMaxCompressionSize(PixMapHandle src, const Rect* srcRect, int16_t colorDepth,
-                                    CodecQ quality, CodecType cType, CompressorComponent codec,
-                                    int32_t* size);
-QT_API(OSErr) CompressImage(PixMapHandle src, const Rect* srcRect, CodecQ quality, CodecType cType,
-                            ImageDescriptionHandle desc, Ptr data);
-
-QT_API(Movie) NewMovie(int32_t flags);
-QT_API(Track) NewMovieTrack(Movie theMovie, Fixed width, Fixed height, int16_t trackVolume);
-QT_API(Media) NewTrackMedia(Track theTrack, OSType mediaType, TimeScale timeScale, Handle dataRef,
-                            OSType dataRefType);
-QT_API(OSErr) BeginMediaEdits(Media theMedia);
-QT_API(OSErr) EndMediaEdits(Media theMedia);
-QT_API(OSErr) AddMediaSample(Media theMedia, Handle dataIn, int32_t inOffset, uint32_t size,
-                             TimeValue durationPerSample, SampleDescriptionHandle sampleDescriptionH,
-                             int32_t numberOfSamples, int16_t sampleFlags, TimeValue* sampleTime);
-QT_API(OSErr) InsertMediaIntoTrack(Track theTrack, TimeValue trackStart, TimeValue mediaTime,
-                                   TimeValue mediaDuration, Fixed mediaRate);
-
-/* Saving: the movie and its samples as one self-contained QuickTime movie
- * file, written to what a 'hndl' data reference (the handle receives the
- * file's bytes) or a 'url ' data reference to a local file names. The answer
- * is the saved movie, opened from what was written; null on failure, with
- * GetMoviesError telling why. */
+/* FlattenMovieDataToDataRef's flags. Saving writes the movie and its samples
+ * as one self-contained QuickTime movie file, to what a 'hndl' data reference
+ * (the handle receives the file's bytes) or a 'url ' data reference to a
+ * local file names. The answer is the saved movie, opened from what was
+ * written; null on failure, with GetMoviesError telling why. */
 enum {
   flattenAddMovieToDataFork = 1L << 0,
   flattenActiveTracksOnly = 1L << 2,
@@ -873,18 +662,7 @@ enum {
   createMovieFileDeleteCurFile = (int32_t)(1UL << 31),
   smSystemScript = -1
 };
-QT_API(Movie) FlattenMovieDataToDataRef(Movie theMovie, int32_t movieFlattenFlags, Handle dataRef,
-                                        OSType dataRefType, OSType creator, ScriptCode scriptTag,
-                                        int32_t createMovieFileFlags);
 
-/* The standard compression dialog ('scdi'/'imag'). */
-enum {
-  kSCRequestImageSettingsSelect = 0x000A,
-  kSCGetInfoSelect = 0x0015,
-  kSCSetInfoSelect = 0x0016
-};
-QT_API(ComponentResult) SCRequestImageSettings(ComponentInstance ci);
-QT_API(ComponentResult) SCGetInfo(ComponentInstance ci, OSType infoType, void* info);
-QT_API(ComponentResult) SCSetInfo(ComponentInstance ci, OSType infoType, void* info);
+#include "qt_operations.h"
 
 #endif

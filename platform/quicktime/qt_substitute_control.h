@@ -1,8 +1,9 @@
 /*
  * Controls of this QuickTime for tests and hosts: what is live, making an
  * operation fail, the settings that a real installation would carry, and the
- * state that tests must read back. Plain cdecl C functions, exported by
- * QuickTime.qts beside its QuickTime operations.
+ * state that tests must read back. Plain cdecl C functions, exported by name
+ * beside the three entries (QuickTime's operations are reached only through
+ * the dispatcher).
  *
  * An "operation" is a call of a QuickTime function that can fail: one that
  * makes something (handles, pointers, containers, movies, CF objects,
@@ -30,29 +31,38 @@ typedef enum QTSubstituteLiveKind {
   kQTSubstituteLiveKindCount = 10
 } QTSubstituteLiveKind;
 
-QT_API(int32_t) QTSubstituteLiveCount(QTSubstituteLiveKind kind);
+QT_ENTRY(int32_t) QTSubstituteLiveCount(QTSubstituteLiveKind kind);
 /* The sum over every kind: 0 when nothing is left behind. */
-QT_API(int32_t) QTSubstituteLiveTotal(void);
+QT_ENTRY(int32_t) QTSubstituteLiveTotal(void);
+
+/* Misuses since the last reset: operations handed a reference that is no live
+ * object of its kind (disposed of already, or never made here), and selectors
+ * the dispatcher does not know. The report has a line for each of the first
+ * ones, NUL-terminated into buffer (cut to fit); it answers the count. */
+QT_ENTRY(int32_t) QTSubstituteMisuseCount(void);
+QT_ENTRY(int32_t) QTSubstituteMisuseReport(char* buffer, int32_t bufferSize);
+/* Forgets the misuses counted so far, for a test that makes them on purpose. */
+QT_ENTRY(void) QTSubstituteClearMisuses(void);
 
 /* Fault injection: the n-th operation from now fails the way QuickTime fails
  * it (memFullErr for anything that allocates, gestaltUndefSelectorErr for
  * Gestalt), without effect. 0 switches it off; it switches itself off once it
  * has fired. */
-QT_API(void) QTSubstituteFailOperation(int32_t n);
+QT_ENTRY(void) QTSubstituteFailOperation(int32_t n);
 /* Operations made since the last reset. */
-QT_API(int32_t) QTSubstituteOperationCount(void);
+QT_ENTRY(int32_t) QTSubstituteOperationCount(void);
 
 /* Back to a fresh QuickTime: disposes of everything left live, clears the
- * errors, the access keys, the fault injection and the operation count, puts
+ * errors, the misuses, the access keys, the fault injection and the operation count, puts
  * back the default settings, and makes the screen port current again. */
-QT_API(void) QTSubstituteReset(void);
+QT_ENTRY(void) QTSubstituteReset(void);
 
 /* Gestalt: the answer to a selector (for 'qtim', QuickTime's version, major
  * version in the top byte, by default 0x07608000), or makes a selector
  * unknown. */
-QT_API(void) QTSubstituteSetGestalt(OSType selector, int32_t response);
-QT_API(void) QTSubstituteRemoveGestalt(OSType selector);
-QT_API(void) QTSubstituteSetQuickTimeVersion(int32_t version);
+QT_ENTRY(void) QTSubstituteSetGestalt(OSType selector, int32_t response);
+QT_ENTRY(void) QTSubstituteRemoveGestalt(OSType selector);
+QT_ENTRY(void) QTSubstituteSetQuickTimeVersion(int32_t version);
 
 /* Preferences are kept in the file "QuickTime.qtp" of a folder: the one set
  * here when not null, else the folder named by the environment variable
@@ -60,23 +70,23 @@ QT_API(void) QTSubstituteSetQuickTimeVersion(int32_t version);
  * folder ($XDG_CONFIG_HOME, else $HOME/.config on Linux; the application-data
  * folder on Windows). Null goes back to the default. The folder is made when
  * a preference is first stored. */
-QT_API(void) QTSubstituteSetPreferencesFolder(const char* folder);
+QT_ENTRY(void) QTSubstituteSetPreferencesFolder(const char* folder);
 /* The file in use, NUL-terminated into buffer; false when it does not fit. */
-QT_API(Boolean) QTSubstituteGetPreferencesFile(char* buffer, int32_t bufferSize);
+QT_ENTRY(Boolean) QTSubstituteGetPreferencesFile(char* buffer, int32_t bufferSize);
 
 /* Access keys registered now, of one type (a C string) or of all types (null). */
-QT_API(int32_t) QTSubstituteAccessKeyCount(const char* accessKeyType);
+QT_ENTRY(int32_t) QTSubstituteAccessKeyCount(const char* accessKeyType);
 
 /* How many times MoviesTask has serviced this movie. */
-QT_API(int32_t) QTSubstituteMovieTaskCount(Movie theMovie);
+QT_ENTRY(int32_t) QTSubstituteMovieTaskCount(Movie theMovie);
 /* How a movie was made: the new-movie flags (for property-based creation,
  * the flags its properties stand for), the type of the data reference it
  * was opened from, and the bytes of one of that reference's extensions
  * ('fnam': the length-prefixed name; 'mime': the extension atom's bytes),
  * copied into buffer: the extension's size, or -1 when it has none. */
-QT_API(int32_t) QTSubstituteMovieFlags(Movie theMovie);
-QT_API(OSType) QTSubstituteMovieDataRefType(Movie theMovie);
-QT_API(int32_t) QTSubstituteMovieDataRefExtension(Movie theMovie, OSType extensionType,
+QT_ENTRY(int32_t) QTSubstituteMovieFlags(Movie theMovie);
+QT_ENTRY(OSType) QTSubstituteMovieDataRefType(Movie theMovie);
+QT_ENTRY(int32_t) QTSubstituteMovieDataRefExtension(Movie theMovie, OSType extensionType,
                                                   void* buffer, int32_t bufferSize);
 
 /* The standard compression dialog's answer, since no user is here to give
@@ -88,18 +98,18 @@ typedef enum QTSubstituteDialogAnswer {
   kQTSubstituteDialogConfirmWith = 1,
   kQTSubstituteDialogCancel = 2
 } QTSubstituteDialogAnswer;
-QT_API(void) QTSubstituteSetCompressionDialogAnswer(QTSubstituteDialogAnswer answer, CodecType codecType,
+QT_ENTRY(void) QTSubstituteSetCompressionDialogAnswer(QTSubstituteDialogAnswer answer, CodecType codecType,
                                                     int16_t depth, CodecQ quality);
 /* How many times the dialog was shown since the last reset. */
-QT_API(int32_t) QTSubstituteCompressionDialogCount(void);
+QT_ENTRY(int32_t) QTSubstituteCompressionDialogCount(void);
 
 /* The current port and device, as GetGWorld answers them, and the fixed ones
  * this QuickTime starts with and uses while it services movies. */
-QT_API(CGrafPtr) QTSubstituteCurrentPort(void);
-QT_API(GDHandle) QTSubstituteCurrentDevice(void);
-QT_API(CGrafPtr) QTSubstituteScreenPort(void);
-QT_API(GDHandle) QTSubstituteMainDevice(void);
-QT_API(CGrafPtr) QTSubstituteMovieDrawingPort(void);
+QT_ENTRY(CGrafPtr) QTSubstituteCurrentPort(void);
+QT_ENTRY(GDHandle) QTSubstituteCurrentDevice(void);
+QT_ENTRY(CGrafPtr) QTSubstituteScreenPort(void);
+QT_ENTRY(GDHandle) QTSubstituteMainDevice(void);
+QT_ENTRY(CGrafPtr) QTSubstituteMovieDrawingPort(void);
 
 
 /* ---- Movie controllers, as a user and the network drive them ------------------- */
@@ -107,16 +117,16 @@ QT_API(CGrafPtr) QTSubstituteMovieDrawingPort(void);
 /* The controller performs an action as it does for a user's click or key:
  * its action filter sees it first. badComponentInstance for anything but a
  * live movie controller. */
-QT_API(ComponentResult) QTSubstituteControllerPerformAction(MovieController mc, int16_t action, void* params);
+QT_ENTRY(ComponentResult) QTSubstituteControllerPerformAction(MovieController mc, int16_t action, void* params);
 /* The controller is asked to show a status string (mcActionShowStatusString),
  * as streaming does; text may be null. */
-QT_API(ComponentResult) QTSubstituteControllerShowStatus(MovieController mc, const char* text, int32_t flags);
+QT_ENTRY(ComponentResult) QTSubstituteControllerShowStatus(MovieController mc, const char* text, int32_t flags);
 /* The filter the controller calls now (null for none) and its reference value. */
-QT_API(MCActionFilterWithRefCon) QTSubstituteControllerFilter(MovieController mc, int32_t* refCon);
+QT_ENTRY(MCActionFilterWithRefCon) QTSubstituteControllerFilter(MovieController mc, int32_t* refCon);
 /* The last status string the controller showed (empty before any),
  * NUL-terminated into buffer: its length, or -1 for no controller or when it
  * does not fit; flags gets its type flags. */
-QT_API(int32_t) QTSubstituteControllerStatusString(MovieController mc, char* buffer, int32_t bufferSize,
+QT_ENTRY(int32_t) QTSubstituteControllerStatusString(MovieController mc, char* buffer, int32_t bufferSize,
                                                    int32_t* flags);
 
 #endif

@@ -202,6 +202,11 @@ TEST_P(Filters, NoEndingLeavesAControllerCallingAGoneInstance) {
                 break;
         }
         simhost::Release(filter);
+        if (ending == Ending::kControllerFirst) {
+            // Removing the filter can only ask the controller the program disposed of, which
+            // QuickTime's Component Manager refuses as no instance.
+            ExpectMisuses(1, "the filter's removal reaches the disposed controller");
+        }
         if (controller) {
             int32_t refCon = 0;
             if (QTSubstituteControllerFilter(controller, &refCon)) {

@@ -36,10 +36,7 @@ void MediaTest::TearDown() {
     GetGWorld(&port, &device);
     EXPECT_EQ(port, portAtStart_) << "the current port changed";
     EXPECT_EQ(device, deviceAtStart_) << "the current device changed";
-    for (int kind = 0; kind < kQTSubstituteLiveKindCount; ++kind) {
-        EXPECT_EQ(QTSubstituteLiveCount(static_cast<QTSubstituteLiveKind>(kind)), 0)
-            << "QuickTime objects of kind " << kind << " left live";
-    }
+    ExpectQuickTimeClean();
     QTSubstituteReset();
 }
 

@@ -13,6 +13,7 @@
 #include "movie_fixtures.h"
 #include "qt_api.h"
 #include "qt_substitute_control.h"
+#include "quicktime_audit.h"
 
 namespace kivotest {
 

@@ -43,15 +43,17 @@ class ComponentCallTest : public QuickTimeTest {
 TEST_F(ComponentCallTest, TheWordsOfARequestReachTheRoutineInTheCallsOwnOrder) {
   ComponentInstance instance = OpenComponent(component_);
   ASSERT_NE(instance, nullptr);
-  // Pascal order: params[0] is the last parameter.
+  // QuickTime for Windows' order: params[0] is the first parameter after the instance.
   struct {
     uint8_t flags;
     uint8_t paramSize;
     int16_t what;
     int32_t params[3];
-  } block{0, 12, 1, {3, 2, 1}};
-  EXPECT_EQ(_CallComponent(instance, reinterpret_cast<ComponentParameters*>(&block)), 42);
+  } block{0, 12, 1, {1, 2, 3}};
+  EXPECT_EQ(CallComponent(instance, reinterpret_cast<ComponentParameters*>(&block)), 42);
   EXPECT_EQ(seenWords, (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(_CallComponent(instance, reinterpret_cast<ComponentParameters*>(&block)), 42)
+      << "the exported entry takes the same block";
   EXPECT_EQ(seenStorage, reinterpret_cast<Handle>(0x1234));
   EXPECT_EQ(GetComponentVersion(instance), 0x00020001);
   EXPECT_EQ(CloseComponent(instance), noErr);
@@ -64,6 +66,7 @@ TEST_F(ComponentCallTest, ARequestToAnInstanceThatIsNotOpenIsRefused) {
   ComponentParameters version{0, 0, kComponentVersionSelect, {0}};
   EXPECT_EQ(_CallComponent(instance, &version), badComponentInstance);
   EXPECT_EQ(CloseComponent(instance), invalidComponentID);
+  ExpectMisuses(2, "a request to a closed instance, and closing it again");
 }
 
 TEST_F(ComponentCallTest, ComponentsAreFoundAndCountedByDescription) {

@@ -12,13 +12,19 @@
 
 namespace {
 
-using Dispatcher = void*(QT_CALL*)(const char*);
-using CallComponent = ComponentResult(QT_CALL*)(ComponentInstance, ComponentParameters*);
-using NewHandleFunction = Handle(QT_CALL*)(Size);
-using DisposeHandleFunction = void(QT_CALL*)(Handle);
-using GetHandleSizeFunction = Size(QT_CALL*)(Handle);
-using OpenDefault = ComponentInstance(QT_CALL*)(OSType, OSType);
-using Close = OSErr(QT_CALL*)(ComponentInstance);
+using CallComponentEntry = ComponentResult(QT_CALL*)(ComponentInstance, ComponentParameters*);
+
+// An operation reached as the client library reaches it: the selector in EAX,
+// the documented arguments on the stack.
+template <typename Result, typename... Parameters>
+Result Route(void* dispatcher, uint32_t selector, Parameters... arguments) {
+  typedef Result(__attribute__((regparm(1))) * Entry)(uint32_t, Parameters...);
+  return reinterpret_cast<Entry>(dispatcher)(selector, arguments...);
+}
+
+// QuickTime's selectors of the operations used here.
+constexpr uint32_t kNewHandle = 0x00150008, kGetHandleSize = 0x00150034, kDisposeHandle = 0x00150032,
+                   kOpenDefaultComponent = 0x00010021, kCloseComponent = 0x00010008;
 
 class Library {
  public:
@@ -44,28 +50,24 @@ class Library {
 TEST(QuickTimeLoadedByPath, ItsThreeEntriesAreBoundByNameAndWork) {
   Library quickTime;
   ASSERT_TRUE(quickTime.loaded()) << KIVO_QUICKTIME_PATH;
-  auto dispatcher = reinterpret_cast<Dispatcher>(quickTime.Entry("theQuickTimeDispatcher"));
-  auto callComponent = reinterpret_cast<CallComponent>(quickTime.Entry("_CallComponent"));
+  void* dispatcher = quickTime.Entry("theQuickTimeDispatcher");
+  auto callComponent = reinterpret_cast<CallComponentEntry>(quickTime.Entry("_CallComponent"));
   ASSERT_NE(dispatcher, nullptr);
   ASSERT_NE(callComponent, nullptr);
   ASSERT_NE(quickTime.Entry("_CallComponentFunctionWithStorage"), nullptr);
+  EXPECT_EQ(quickTime.Entry("NewHandle"), nullptr) << "no operation is exported by name";
 
-  auto newHandle = reinterpret_cast<NewHandleFunction>(dispatcher("NewHandle"));
-  auto getHandleSize = reinterpret_cast<GetHandleSizeFunction>(dispatcher("GetHandleSize"));
-  auto disposeHandle = reinterpret_cast<DisposeHandleFunction>(dispatcher("DisposeHandle"));
-  ASSERT_TRUE(newHandle && getHandleSize && disposeHandle);
-  Handle h = newHandle(5);
-  EXPECT_EQ(getHandleSize(h), 5);
-  disposeHandle(h);
+  auto h = Route<Handle>(dispatcher, kNewHandle, Size{5});
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(Route<Size>(dispatcher, kGetHandleSize, h), 5);
+  Route<void>(dispatcher, kDisposeHandle, h);
 
   // The version request (-4) to the pointer data handler.
-  auto openDefault = reinterpret_cast<OpenDefault>(dispatcher("OpenDefaultComponent"));
-  auto close = reinterpret_cast<Close>(dispatcher("CloseComponent"));
-  ComponentInstance handler = openDefault(DataHandlerType, PointerDataHandlerSubType);
+  auto handler = Route<ComponentInstance>(dispatcher, kOpenDefaultComponent, DataHandlerType, PointerDataHandlerSubType);
   ASSERT_NE(handler, nullptr);
   ComponentParameters version{0, 0, kComponentVersionSelect, {0}};
   EXPECT_GT(callComponent(handler, &version), 0);
-  EXPECT_EQ(close(handler), noErr);
+  EXPECT_EQ(Route<OSErr>(dispatcher, kCloseComponent, handler), noErr);
 }
 
 }  // namespace

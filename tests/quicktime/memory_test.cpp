@@ -21,13 +21,13 @@ TEST_F(MemoryTest, AHandleHoldsItsBytesAcrossResizing) {
 TEST_F(MemoryTest, ALockedHandleCannotGrowButCanShrink) {
   Handle h = NewHandleClear(8);
   HLock(h);
-  EXPECT_EQ(HGetState(h) & kHandleIsLockedBit, kHandleIsLockedBit);
+  EXPECT_EQ(HGetState(h) & kHandleLockedMask, kHandleLockedMask);
   SetHandleSize(h, 16);
   EXPECT_EQ(MemError(), memLockedErr);
   SetHandleSize(h, 4);
   EXPECT_EQ(MemError(), noErr);
   HUnlock(h);
-  EXPECT_EQ(HGetState(h) & kHandleIsLockedBit, 0);
+  EXPECT_EQ(HGetState(h) & kHandleLockedMask, 0);
   DisposeHandle(h);
 }
 
@@ -39,6 +39,7 @@ TEST_F(MemoryTest, AHandleThatIsNotLiveIsRefusedNotFollowed) {
   char notAHandle[8] = {};
   DisposeHandle(reinterpret_cast<Handle>(notAHandle));
   EXPECT_EQ(MemError(), nilHandleErr);
+  ExpectMisuses(2, "a disposed handle and a foreign one");
 }
 
 TEST_F(MemoryTest, PointersAreCountedApart) {

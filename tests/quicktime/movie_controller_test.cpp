@@ -260,6 +260,7 @@ TEST_F(Filters, AFilterThatDisposesOfItsControllerEndsTheAction) {
   EXPECT_EQ(QTSubstituteLiveCount(kQTSubstituteLiveComponentInstances), 0);
   EXPECT_EQ(MCDoAction(mc_, mcActionStep, reinterpret_cast<void*>(1)), badComponentInstance);
   EXPECT_EQ(QTSubstituteControllerPerformAction(mc_, mcActionIdle, nullptr), badComponentInstance);
+  ExpectMisuses(2, "the two requests after the controller was disposed of");
   mc_ = nullptr;
 }
 
@@ -272,6 +273,7 @@ TEST_F(Controllers, AControllerOutlivesItsMovieWithoutFollowingIt) {
   Rect bounds;
   EXPECT_EQ(MCGetControllerBoundsRect(mc_, &bounds), noErr);
   EXPECT_EQ(bounds.bottom - bounds.top, 16);
+  ExpectMisuses(3, "the three requests that meet the movie disposed of before its controller");
 }
 
 }  // namespace

@@ -183,6 +183,7 @@ TEST_F(MovieTest, VolumeIsKeptPerMovie) {
   DisposeMovie(movie);
   EXPECT_EQ(GetMovieVolume(movie), 0);
   EXPECT_EQ(GetMoviesError(), invalidMovie);
+  ExpectMisuses(1, "the volume of a disposed movie");
   DisposeHandle(ref);
 }
 

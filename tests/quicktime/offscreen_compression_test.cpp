@@ -10,6 +10,12 @@ namespace {
 
 const int kDepths[] = {1, 2, 4, 8, 16, 24, 32};
 
+int32_t RowBytes(PixMapHandle pm) { return (*pm)->rowBytes & 0x3FFF; }
+
+// A world's own bit map, as a QuickTime for Windows client hands it to
+// CopyBits: the port's bit map at byte 2.
+const BitMap* PortBits(GWorldPtr world) { return &reinterpret_cast<const GrafPort*>(world)->portBits; }
+
 class Worlds : public QuickTimeTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(Worlds, HaveRealPixelsAndADeviceContextWhereGdiCanDraw) {
@@ -21,17 +27,28 @@ TEST_P(Worlds, HaveRealPixelsAndADeviceContextWhereGdiCanDraw) {
   ASSERT_NE(pm, nullptr);
   EXPECT_EQ((*pm)->pixelSize, GetParam());
   EXPECT_EQ((*pm)->bounds.left, 20);
-  EXPECT_EQ((*pm)->rowBytes & 0x3FFF, GetPixRowBytes(pm));
-  EXPECT_EQ(GetPixRowBytes(pm) % 4, 0);
-  EXPECT_GE(GetPixRowBytes(pm) * 8, 37 * GetParam());
+  EXPECT_EQ((*pm)->rowBytes & 0xC000, 0x8000) << "a pixel map";
+  EXPECT_EQ(RowBytes(pm) % 4, 0);
+  EXPECT_GE(RowBytes(pm) * 8, 37 * GetParam());
   EXPECT_EQ((*pm)->pmTable != nullptr, GetParam() <= 8);
   EXPECT_EQ(GetPortHDC(world) != nullptr, GetParam() >= 24);
-  EXPECT_EQ(reinterpret_cast<const void*>(GetPortBitMapForCopyBits(world)), reinterpret_cast<const void*>(*pm));
+  // A colour port: its pixel map's handle at byte 2, the top two bits of the
+  // version word after it set, and its rectangle at byte 16.
+  const auto* port = reinterpret_cast<const uint8_t*>(world);
+  PixMapHandle held;
+  std::memcpy(&held, port + 2, sizeof held);
+  EXPECT_EQ(held, pm);
+  EXPECT_EQ((port[7] & 0xC0), 0xC0);
+  Rect portRect;
+  std::memcpy(&portRect, port + 16, sizeof portRect);
+  EXPECT_EQ(portRect.left, 20);
+  EXPECT_EQ(portRect.bottom, 30);
   EXPECT_TRUE(LockPixels(pm));
   EXPECT_EQ(QTSubstituteLiveCount(kQTSubstituteLiveLockedPixMaps), 1);
   UnlockPixels(pm);
   DisposeGWorld(world);
   EXPECT_EQ(GetGWorldPixMap(world), nullptr) << "a disposed world is not followed";
+  ExpectMisuses(1, "a disposed world is no world");
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, Worlds, ::testing::ValuesIn(kDepths));
@@ -56,11 +73,11 @@ GWorldPtr NoiseWorld(int depth, const Rect& frame) {
   PixMapHandle pm = GetGWorldPixMap(source);
   uint32_t seed = 12345;
   for (int y = 0; y < frame.bottom; ++y)
-    for (int x = 0; x < GetPixRowBytes(pm); ++x) {
+    for (int x = 0; x < RowBytes(pm); ++x) {
       seed = seed * 1103515245 + 12345;
-      GetPixBaseAddr(pm)[y * GetPixRowBytes(pm) + x] = static_cast<char>(seed >> 16);
+      GetPixBaseAddr(pm)[y * RowBytes(pm) + x] = static_cast<char>(seed >> 16);
     }
-  CopyBits(GetPortBitMapForCopyBits(source), GetPortBitMapForCopyBits(world), &frame, &frame, srcCopy, nullptr);
+  CopyBits(PortBits(source), PortBits(world), &frame, &frame, srcCopy, nullptr);
   DisposeGWorld(source);
   return world;
 }
@@ -140,9 +157,12 @@ TEST_F(QuickTimeTest, CopyBitsStaysInsideBothWorlds) {
   GWorldPtr from = NoiseWorld(32, large), to = nullptr;
   ASSERT_EQ(NewGWorld(&to, 8, &small, nullptr, nullptr, 0), noErr);
   Rect reaching{-8, -8, 24, 24};
-  CopyBits(GetPortBitMapForCopyBits(from), GetPortBitMapForCopyBits(to), &reaching, &reaching, ditherCopy, nullptr);
+  CopyBits(PortBits(from), PortBits(to), &reaching, &reaching, ditherCopy, nullptr);
   EXPECT_EQ(QDError(), noErr);
-  CopyBits(GetPortBitMapForCopyBits(from), reinterpret_cast<const BitMap*>(&small), &small, &small, srcCopy, nullptr);
+  CopyBits(reinterpret_cast<const BitMap*>(*GetGWorldPixMap(from)), reinterpret_cast<const BitMap*>(*GetGWorldPixMap(to)),
+           &small, &small, srcCopy, nullptr);
+  EXPECT_EQ(QDError(), noErr) << "a world's pixel map is its bit map too";
+  CopyBits(PortBits(from), reinterpret_cast<const BitMap*>(&small), &small, &small, srcCopy, nullptr);
   EXPECT_EQ(QDError(), paramErr) << "a bit map that is no world's is refused";
   DisposeGWorld(from);
   DisposeGWorld(to);

@@ -15,8 +15,7 @@ void QuickTimeTest::SetUp() {
 }
 
 void QuickTimeTest::TearDown() {
-  for (int kind = 0; kind < kQTSubstituteLiveKindCount; ++kind)
-    EXPECT_EQ(QTSubstituteLiveCount(static_cast<QTSubstituteLiveKind>(kind)), 0) << "live objects of kind " << kind;
+  kivotest::ExpectQuickTimeClean();
   QTSubstituteReset();
 }
 

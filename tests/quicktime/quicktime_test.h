@@ -12,6 +12,7 @@
 #include "movie_fixtures.h"
 #include "qt_api.h"
 #include "qt_substitute_control.h"
+#include "quicktime_audit.h"
 
 class QuickTimeTest : public ::testing::Test {
  protected:
@@ -22,6 +23,7 @@ class QuickTimeTest : public ::testing::Test {
   std::string TestFolder() const;
 };
 
+using kivotest::ExpectMisuses;
 using kivotest::FixturePath;
 using kivotest::FixtureUrl;
 using kivotest::ReadFigures;

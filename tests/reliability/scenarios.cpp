@@ -86,7 +86,6 @@ void AttachedActionFilter(World& w) {
     On(w.instance, "Attach", {Obj(w.player)});
 }
 
-typedef int32_t (*DoActionFunction)(void* controller, int16_t action, void* parameters);
 
 // The controller actions the scenarios perform, with QuickTime's numbers.
 const int16_t kActionGetVolume = 15;
@@ -99,9 +98,8 @@ struct StatusString {  // QuickTime's status-string record
 // The controller performs an action, as QuickTime does while it services a
 // player for the host; the result says whether the handler was given a value.
 Value ControllerPerforms(World& w, int16_t action, void* parameters) {
-    auto doAction = QuickTimeOperation<DoActionFunction>("MCDoAction");
     w.handlerSaw.clear();
-    if (w.controller != nullptr && doAction != nullptr) doAction(w.controller, action, parameters);
+    if (w.controller != nullptr) MCDoAction(w.controller, action, parameters);
     return Bool(!w.handlerSaw.empty() && w.handlerSaw != "nil");
 }
 

@@ -16,14 +16,10 @@ HostObject HostMovie(const char* hostClass, Movie quickTimeMovie) {
     return movie;
 }
 
-typedef void* (*NewMovieControllerFunction)(Movie, const Rect*, int32_t);
-typedef void (*DisposeMovieControllerFunction)(void*);
-
-void* NewController(Movie movie) {
-    auto make = QuickTimeOperation<NewMovieControllerFunction>("NewMovieController");
-    if (make == nullptr || movie == nullptr) return nullptr;
+MovieController NewController(Movie movie) {
+    if (movie == nullptr) return nullptr;
     Rect bounds = {0, 0, 120, 160};
-    return make(movie, &bounds, 0);
+    return NewMovieController(movie, &bounds, 0);
 }
 
 simhost::Pixels TestPixels() {
@@ -81,7 +77,7 @@ void DismantleWorld(World& world) {
     world.instance = nullptr;
     simhost::Release(world.player);
     if (world.controller != nullptr) {
-        QuickTimeOperation<DisposeMovieControllerFunction>("DisposeMovieController")(world.controller);
+        DisposeMovieController(world.controller);
     }
     for (HostObject object : {world.movie, world.editableMovie, world.sourceMovie, world.movieItem,
                               world.pictureItem, world.picture, world.window}) {

@@ -19,7 +19,7 @@ struct World {
     HostObject movie = nullptr;          // a Movie
     HostObject editableMovie = nullptr;  // an EditableMovie, the player's
     HostObject sourceMovie = nullptr;    // a second Movie, to paste from
-    void* controller = nullptr;          // a movie controller; null while this QuickTime has none
+    MovieController controller = nullptr;  // a movie controller
     HostObject player = nullptr;         // a MoviePlayer over editableMovie
     HostObject movieItem = nullptr;      // a FolderItem of the movie file
     HostObject pictureItem = nullptr;    // a FolderItem of a PNG file
@@ -45,12 +45,6 @@ void DismantleWorld(World& world);
 // A QuickTime movie of the fixture, made by the substitute alone.
 Movie NewFixtureMovie(const std::vector<uint8_t>& bytes);
 
-// A QuickTime operation reached by name, as a host would; null when this
-// QuickTime lacks it.
-template <typename Function>
-Function QuickTimeOperation(const char* name) {
-    return reinterpret_cast<Function>(theQuickTimeDispatcher(name));
-}
 
 }  // namespace kivotest
 

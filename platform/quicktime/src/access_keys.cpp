@@ -60,7 +60,7 @@ OSErr Collect(ConstStr255Param type, int32_t flags, QTAtomContainer* keys) {
   if (!*keys) return memFullErr;
   std::string wanted = TypeText(type);
   for (const AccessKey& key : Keys()) {
-    if (key.type != wanted || ((key.flags ^ flags) & kQTAccessKeySystemFlag)) continue;
+    if (key.type != wanted || ((key.flags ^ flags) & kAccessKeySystemFlag)) continue;
     OSErr err = InsertAtomChild(*keys, kParentAtomIsContainer, kAccessKeyAtomType, 0, 0,
                                 static_cast<int32_t>(key.key.size()), key.key.data(), nullptr);
     if (err != noErr) {

@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <unordered_set>
+#include <vector>
 
+#include "lifetimes.h"
 #include "operation.h"
 #include "text_encodings.h"
 
@@ -29,9 +31,34 @@ std::unordered_set<const CFObject*>& LiveObjects() {
   return objects;
 }
 
+void Delete(const CFObject* object);
+
+// Objects released for the last time, kept so that their addresses are not
+// handed out again.
+struct Released {
+  std::vector<const CFObject*> objects;
+  void Clear() {
+    for (const CFObject* object : objects) Delete(object);
+    objects.clear();
+  }
+  ~Released() { Clear(); }
+};
+
+Released& ReleasedObjects() {
+  static Released released;
+  return released;
+}
+
 CFObject* Live(CFTypeRef ref) {
   auto* object = static_cast<const CFObject*>(ref);
-  return LiveObjects().count(object) ? const_cast<CFObject*>(object) : nullptr;
+  return Checked(LiveObjects().count(object) ? const_cast<CFObject*>(object) : nullptr, ObjectKind::kCFObject, ref);
+}
+
+void Delete(const CFObject* object) {
+  if (object->kind == CFKind::kString)
+    delete static_cast<const __CFString*>(object);
+  else
+    delete static_cast<const __CFURL*>(object);
 }
 
 template <class Object>
@@ -65,10 +92,8 @@ void Release(CFTypeRef ref) {
   CFObject* object = Live(ref);
   if (!object || --object->retainCount > 0) return;
   LiveObjects().erase(object);
-  if (object->kind == CFKind::kString)
-    delete static_cast<__CFString*>(object);
-  else
-    delete static_cast<__CFURL*>(object);
+  object->text.clear();
+  ReleasedObjects().objects.push_back(object);
 }
 
 }  // namespace
@@ -95,6 +120,7 @@ void ReleaseAllCFObjects() {
     object->retainCount = 1;
     Release(object);
   }
+  ReleasedObjects().Clear();
 }
 
 }  // namespace qts

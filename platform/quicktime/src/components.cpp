@@ -8,7 +8,9 @@
 
 #include "codec_components.h"
 #include "data_handlers.h"
+#include "fault_injection.h"
 #include "importers.h"
+#include "lifetimes.h"
 #include "memory.h"
 #include "movie_controllers.h"
 #include "operation.h"
@@ -19,6 +21,10 @@ namespace {
 struct Registry {
   std::vector<std::unique_ptr<ComponentRecord>> components;  // in registration order
   std::vector<std::unique_ptr<ComponentInstanceRecord>> instances;
+  // Closed instances and unregistered components, kept so that their
+  // addresses are not handed out again.
+  std::vector<std::unique_ptr<ComponentInstanceRecord>> closedInstances;
+  std::vector<std::unique_ptr<ComponentRecord>> unregisteredComponents;
   bool builtInsRegistered = false;
 };
 
@@ -47,6 +53,16 @@ bool Matches(const ComponentDescription& have, const ComponentDescription& looki
 
 int32_t WordCount(const ComponentParameters* params) { return params->paramSize / 4; }
 
+// Moves the live record that `address` names from `live` to `retired`.
+template <class Record>
+void Retire(std::vector<std::unique_ptr<Record>>& live, std::vector<std::unique_ptr<Record>>& retired,
+            const void* address) {
+  auto found = std::find_if(live.begin(), live.end(), [&](const auto& record) { return record.get() == address; });
+  if (found == live.end()) return;
+  retired.push_back(std::move(*found));
+  live.erase(found);
+}
+
 // Calls `function` with the storage and `sizeof...(I)` parameter words in the
 // documented call's order.
 template <size_t... I>
@@ -69,8 +85,10 @@ constexpr int kMaxParameterWords = 16;
 }  // namespace
 
 Component RegisterComponentEntry(const ComponentDescription& description, ComponentRoutineProcPtr entry,
-                                 const std::string& name, const std::string& info, bool builtIn) {
-  auto record = std::make_unique<ComponentRecord>(ComponentRecord{description, name, info, entry, builtIn});
+                                 const std::string& name, const std::string& info, bool builtIn,
+                                 FailedAnswerProc failedAnswer) {
+  auto record =
+      std::make_unique<ComponentRecord>(ComponentRecord{description, name, info, entry, builtIn, failedAnswer});
   Component component = record.get();
   TheRegistry().components.push_back(std::move(record));
   return component;
@@ -79,14 +97,24 @@ Component RegisterComponentEntry(const ComponentDescription& description, Compon
 ComponentRecord* FindComponentRecord(Component component) {
   for (auto& record : TheRegistry().components)
     if (record.get() == component) return record.get();
-  return nullptr;
+  return Checked<ComponentRecord>(nullptr, ObjectKind::kComponent, component);
 }
 
-ComponentInstanceRecord* FindInstance(ComponentInstance instance) {
+namespace {
+
+ComponentInstanceRecord* LookUpInstance(ComponentInstance instance) {
   for (auto& record : TheRegistry().instances)
     if (record.get() == instance) return record.get();
   return nullptr;
 }
+
+}  // namespace
+
+ComponentInstanceRecord* FindInstance(ComponentInstance instance) {
+  return Checked(LookUpInstance(instance), ObjectKind::kComponentInstance, instance);
+}
+
+bool IsOpenInstance(ComponentInstance instance) { return LookUpInstance(instance) != nullptr; }
 
 Component FindNext(Component after, const ComponentDescription* looking) {
   ComponentDescription any{};
@@ -96,7 +124,7 @@ Component FindNext(Component after, const ComponentDescription* looking) {
   if (after) {
     start = std::find_if(components.begin(), components.end(),
                          [&](const auto& record) { return record.get() == after; });
-    if (start == components.end()) return nullptr;
+    if (start == components.end()) return Checked<ComponentRecord>(nullptr, ObjectKind::kComponent, after);
     ++start;
   }
   for (auto it = start; it != components.end(); ++it)
@@ -126,10 +154,7 @@ OSErr OpenInstance(Component component, ComponentInstance* instance) {
 OSErr CloseInstance(ComponentInstance instance) {
   if (!FindInstance(instance)) return invalidComponentID;
   ComponentResult result = Request(instance, kComponentCloseSelect, instance);
-  auto& instances = TheRegistry().instances;
-  instances.erase(std::remove_if(instances.begin(), instances.end(),
-                                 [&](const auto& live) { return live.get() == instance; }),
-                  instances.end());
+  Retire(TheRegistry().instances, TheRegistry().closedInstances, instance);
   return static_cast<OSErr>(result);
 }
 
@@ -145,7 +170,7 @@ ComponentResult CallWithStorage(Handle storage, ComponentParameters* params, Pro
   if (!params || !function || WordCount(params) > kMaxParameterWords) return paramErr;
   int32_t words[kMaxParameterWords] = {};
   int32_t count = WordCount(params);
-  for (int32_t i = 0; i < count; ++i) words[i] = params->params[count - 1 - i];
+  for (int32_t i = 0; i < count; ++i) words[i] = params->params[i];
   return callers[static_cast<size_t>(count)](function, storage, words);
 }
 
@@ -158,6 +183,7 @@ int32_t LiveInstanceCount(OSType componentTypeOrZero) {
 
 void CloseAllInstances() {
   while (!TheRegistry().instances.empty()) CloseInstance(TheRegistry().instances.back().get());
+  TheRegistry().closedInstances.clear();
 }
 
 OSErr UnregisterComponentEntry(Component component) {
@@ -165,23 +191,19 @@ OSErr UnregisterComponentEntry(Component component) {
   if (!record || record->builtIn) return invalidComponentID;
   for (auto& instance : TheRegistry().instances)
     if (instance->component == record) return validInstancesExist;
-  auto& components = TheRegistry().components;
-  components.erase(std::remove_if(components.begin(), components.end(),
-                                  [&](const auto& live) { return live.get() == record; }),
-                   components.end());
+  Retire(TheRegistry().components, TheRegistry().unregisteredComponents, record);
   return noErr;
 }
 
 void ForgetRegisteredComponents() {
+  TheRegistry().unregisteredComponents.clear();
   auto& components = TheRegistry().components;
   components.erase(std::remove_if(components.begin(), components.end(),
                                   [](const auto& record) { return !record->builtIn; }),
                    components.end());
 }
 
-int32_t FirstParameter(const ComponentParameters* params) {
-  return params->paramSize >= 4 ? params->params[WordCount(params) - 1] : 0;
-}
+int32_t FirstParameter(const ComponentParameters* params) { return params->paramSize >= 4 ? params->params[0] : 0; }
 
 bool AnswerStandardRequest(const ComponentParameters* params, int32_t version, ComponentResult* result) {
   switch (params->what) {
@@ -287,11 +309,6 @@ QT_API(OSErr) CloseComponent(ComponentInstance aComponentInstance) {
   return qts::Accessor(OSErr{noErr}, [&] { return qts::CloseInstance(aComponentInstance); });
 }
 
-QT_API(int32_t) GetComponentVersion(ComponentInstance ci) {
-  return qts::Operation(ErrorFamily::kNone, int32_t{badComponentInstance},
-                        [&] { return qts::Request(ci, kComponentVersionSelect); });
-}
-
 QT_API(OSErr) GetComponentInstanceError(ComponentInstance ci) {
   return qts::Accessor(OSErr{noErr}, [&]() -> OSErr {
     ComponentInstanceRecord* record = qts::FindInstance(ci);
@@ -337,12 +354,30 @@ QT_API(OSErr) UnregisterComponent(Component aComponent) {
   });
 }
 
-QT_API(ComponentResult) _CallComponent(ComponentInstance ci, ComponentParameters* params) {
-  return qts::Operation(ErrorFamily::kNone, ComponentResult{memFullErr},
-                        [&] { return qts::CallInstance(ci, params); });
+namespace {
+
+// A request that fault injection fails gets the component's own answer for
+// a failure: a call that answers a reference gets no reference.
+ComponentResult FailedAnswer(ComponentInstance ci, const ComponentParameters* params) {
+  ComponentInstanceRecord* record = qts::FindInstance(ci);
+  if (!record || !params) return badComponentInstance;
+  FailedAnswerProc answer = record->component->failedAnswer;
+  return answer ? answer(params->what) : ComponentResult{memFullErr};
 }
 
-QT_API(ComponentResult) _CallComponentFunctionWithStorage(Handle storage, ComponentParameters* params,
+}  // namespace
+
+// Every component call arrives here, as one operation.
+QT_API(ComponentResult) CallComponent(ComponentInstance ci, ComponentParameters* params) {
+  if (qts::ConsumeOperation()) return FailedAnswer(ci, params);
+  return qts::Accessor(ComponentResult{memFullErr}, [&] { return qts::CallInstance(ci, params); });
+}
+
+QT_ENTRY(ComponentResult) _CallComponent(ComponentInstance ci, ComponentParameters* params) {
+  return CallComponent(ci, params);
+}
+
+QT_ENTRY(ComponentResult) _CallComponentFunctionWithStorage(Handle storage, ComponentParameters* params,
                                                           ProcPtr func) {
   return qts::Accessor(ComponentResult{memFullErr},
                        [&] { return qts::CallWithStorage(storage, params, func); });

@@ -8,12 +8,17 @@
 
 #include "qt_api.h"
 
+// What a component answers to a request it cannot carry out for want of
+// memory (when fault injection fails the request).
+typedef ComponentResult (*FailedAnswerProc)(int16_t what);
+
 struct ComponentRecord {
   ComponentDescription description;
   std::string name;  // as text; handed out as a length-prefixed string
   std::string info;
   ComponentRoutineProcPtr entry;
   bool builtIn;
+  FailedAnswerProc failedAnswer = nullptr;  // null: memFullErr for every request
 };
 
 struct ComponentInstanceRecord {
@@ -28,9 +33,14 @@ namespace qts {
 constexpr OSType kQuickTimeManufacturer = QT_FOUR_CHAR('a', 'p', 'p', 'l');
 
 Component RegisterComponentEntry(const ComponentDescription& description, ComponentRoutineProcPtr entry,
-                                 const std::string& name, const std::string& info, bool builtIn);
+                                 const std::string& name, const std::string& info, bool builtIn,
+                                 FailedAnswerProc failedAnswer = nullptr);
 ComponentRecord* FindComponentRecord(Component component);
+// The live instance, or null after counting a misuse.
 ComponentInstanceRecord* FindInstance(ComponentInstance instance);
+// Whether the instance is still open, as this QuickTime asks after calling
+// out to a client; no misuse.
+bool IsOpenInstance(ComponentInstance instance);
 Component FindNext(Component after, const ComponentDescription* looking);
 
 // Opening asks the component's entry to open the instance; an instance whose
@@ -49,7 +59,7 @@ void CloseAllInstances();
 void ForgetRegisteredComponents();  // leaves the built-in ones
 
 // Builds the parameter block of a request from the documented call's
-// parameters after the instance, in the call's own order, and makes it.
+// parameters after the instance, the first of them in params[0], and makes it.
 template <class... Words>
 ComponentResult Request(ComponentInstance instance, int16_t selector, Words... words) {
   struct Block {
@@ -57,14 +67,11 @@ ComponentResult Request(ComponentInstance instance, int16_t selector, Words... w
     uint8_t paramSize;
     int16_t what;
     int32_t params[sizeof...(Words) + 1];
-  } block{0, static_cast<uint8_t>(4 * sizeof...(Words)), selector, {}};
-  int32_t inOrder[] = {(int32_t)(intptr_t)words..., 0};
-  for (size_t i = 0; i < sizeof...(Words); ++i) block.params[i] = inOrder[sizeof...(Words) - 1 - i];
+  } block{0, static_cast<uint8_t>(4 * sizeof...(Words)), selector, {(int32_t)(intptr_t)words..., 0}};
   return CallInstance(instance, reinterpret_cast<ComponentParameters*>(&block));
 }
 
-// The first parameter of a request, as the routine's parameter block holds
-// it (Pascal order: the first parameter is the last word).
+// The first parameter of a request after the instance, params[0].
 int32_t FirstParameter(const ComponentParameters* params);
 
 // Answers the Component Manager's own requests that every built-in

@@ -13,6 +13,7 @@
 #include "fault_injection.h"
 #include "gestalt.h"
 #include "graphics_port.h"
+#include "lifetimes.h"
 #include "gworlds.h"
 #include "memory.h"
 #include "movie_files.h"
@@ -50,20 +51,34 @@ int32_t LiveCount(QTSubstituteLiveKind kind) {
 
 }  // namespace
 
-QT_API(int32_t) QTSubstituteLiveCount(QTSubstituteLiveKind kind) { return LiveCount(kind); }
+QT_ENTRY(int32_t) QTSubstituteLiveCount(QTSubstituteLiveKind kind) { return LiveCount(kind); }
 
 // Data handlers are component instances too, so they are not added twice.
-QT_API(int32_t) QTSubstituteLiveTotal(void) {
+QT_ENTRY(int32_t) QTSubstituteLiveTotal(void) {
   int32_t total = 0;
   for (int kind = 0; kind < kQTSubstituteLiveKindCount; ++kind)
     if (kind != kQTSubstituteLiveDataHandlers) total += LiveCount(static_cast<QTSubstituteLiveKind>(kind));
   return total;
 }
 
-QT_API(void) QTSubstituteFailOperation(int32_t n) { qts::FailOperation(n); }
-QT_API(int32_t) QTSubstituteOperationCount(void) { return qts::OperationCount(); }
+QT_ENTRY(int32_t) QTSubstituteMisuseCount(void) { return qts::MisuseCount(); }
 
-QT_API(void) QTSubstituteReset(void) {
+QT_ENTRY(int32_t) QTSubstituteMisuseReport(char* buffer, int32_t bufferSize) {
+  if (buffer && bufferSize > 0) {
+    std::string report = qts::MisuseReport();
+    size_t length = std::min(report.size(), static_cast<size_t>(bufferSize) - 1);
+    std::memcpy(buffer, report.data(), length);
+    buffer[length] = '\0';
+  }
+  return qts::MisuseCount();
+}
+
+QT_ENTRY(void) QTSubstituteClearMisuses(void) { qts::ResetMisuses(); }
+
+QT_ENTRY(void) QTSubstituteFailOperation(int32_t n) { qts::FailOperation(n); }
+QT_ENTRY(int32_t) QTSubstituteOperationCount(void) { return qts::OperationCount(); }
+
+QT_ENTRY(void) QTSubstituteReset(void) {
   try {
     qts::DisposeAllMovies();
     qts::CloseAllMovieFiles();
@@ -79,47 +94,48 @@ QT_API(void) QTSubstituteReset(void) {
     qts::ResetGraphicsPort();
     qts::ResetErrors();
     qts::ResetFaultInjection();
+    qts::ResetMisuses();
   } catch (...) {
   }
 }
 
-QT_API(void) QTSubstituteSetGestalt(OSType selector, int32_t response) {
+QT_ENTRY(void) QTSubstituteSetGestalt(OSType selector, int32_t response) {
   qts::SetGestaltResponse(selector, response);
 }
-QT_API(void) QTSubstituteRemoveGestalt(OSType selector) { qts::RemoveGestaltResponse(selector); }
-QT_API(void) QTSubstituteSetQuickTimeVersion(int32_t version) {
+QT_ENTRY(void) QTSubstituteRemoveGestalt(OSType selector) { qts::RemoveGestaltResponse(selector); }
+QT_ENTRY(void) QTSubstituteSetQuickTimeVersion(int32_t version) {
   qts::SetGestaltResponse(gestaltQuickTime, version);
 }
 
-QT_API(void) QTSubstituteSetPreferencesFolder(const char* folder) { qts::SetPreferencesFolder(folder); }
+QT_ENTRY(void) QTSubstituteSetPreferencesFolder(const char* folder) { qts::SetPreferencesFolder(folder); }
 
-QT_API(Boolean) QTSubstituteGetPreferencesFile(char* buffer, int32_t bufferSize) {
+QT_ENTRY(Boolean) QTSubstituteGetPreferencesFile(char* buffer, int32_t bufferSize) {
   std::string path = qts::PreferencesFile();
   if (!buffer || bufferSize <= 0 || path.size() + 1 > static_cast<size_t>(bufferSize)) return 0;
   std::memcpy(buffer, path.c_str(), path.size() + 1);
   return 1;
 }
 
-QT_API(int32_t) QTSubstituteAccessKeyCount(const char* accessKeyType) {
+QT_ENTRY(int32_t) QTSubstituteAccessKeyCount(const char* accessKeyType) {
   return qts::RegisteredAccessKeyCount(accessKeyType);
 }
 
-QT_API(int32_t) QTSubstituteMovieTaskCount(Movie theMovie) {
+QT_ENTRY(int32_t) QTSubstituteMovieTaskCount(Movie theMovie) {
   MovieRecord* movie = qts::FindMovie(theMovie);
   return movie ? movie->taskCount : 0;
 }
 
-QT_API(int32_t) QTSubstituteMovieFlags(Movie theMovie) {
+QT_ENTRY(int32_t) QTSubstituteMovieFlags(Movie theMovie) {
   MovieRecord* movie = qts::FindMovie(theMovie);
   return movie ? movie->flags : 0;
 }
 
-QT_API(OSType) QTSubstituteMovieDataRefType(Movie theMovie) {
+QT_ENTRY(OSType) QTSubstituteMovieDataRefType(Movie theMovie) {
   MovieRecord* movie = qts::FindMovie(theMovie);
   return movie ? movie->dataRef.type : 0;
 }
 
-QT_API(int32_t) QTSubstituteMovieDataRefExtension(Movie theMovie, OSType extensionType, void* buffer,
+QT_ENTRY(int32_t) QTSubstituteMovieDataRefExtension(Movie theMovie, OSType extensionType, void* buffer,
                                                   int32_t bufferSize) {
   MovieRecord* movie = qts::FindMovie(theMovie);
   std::vector<uint8_t> bytes;
@@ -129,8 +145,8 @@ QT_API(int32_t) QTSubstituteMovieDataRefExtension(Movie theMovie, OSType extensi
   return static_cast<int32_t>(bytes.size());
 }
 
-QT_API(CGrafPtr) QTSubstituteCurrentPort(void) { return qts::CurrentPort(); }
-QT_API(GDHandle) QTSubstituteCurrentDevice(void) { return qts::CurrentDevice(); }
-QT_API(CGrafPtr) QTSubstituteScreenPort(void) { return qts::ScreenPort(); }
-QT_API(GDHandle) QTSubstituteMainDevice(void) { return qts::MainDevice(); }
-QT_API(CGrafPtr) QTSubstituteMovieDrawingPort(void) { return qts::MovieDrawingPort(); }
+QT_ENTRY(CGrafPtr) QTSubstituteCurrentPort(void) { return qts::CurrentPort(); }
+QT_ENTRY(GDHandle) QTSubstituteCurrentDevice(void) { return qts::CurrentDevice(); }
+QT_ENTRY(CGrafPtr) QTSubstituteScreenPort(void) { return qts::ScreenPort(); }
+QT_ENTRY(GDHandle) QTSubstituteMainDevice(void) { return qts::MainDevice(); }
+QT_ENTRY(CGrafPtr) QTSubstituteMovieDrawingPort(void) { return qts::MovieDrawingPort(); }

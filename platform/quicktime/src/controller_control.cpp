@@ -8,25 +8,25 @@
 #include "operation.h"
 #include "qt_substitute_control.h"
 
-QT_API(ComponentResult) QTSubstituteControllerPerformAction(MovieController mc, int16_t action, void* params) {
+QT_ENTRY(ComponentResult) QTSubstituteControllerPerformAction(MovieController mc, int16_t action, void* params) {
   return qts::Accessor(ComponentResult{badComponentInstance}, [&]() -> ComponentResult {
     qts::ControllerState* state = qts::FindController(mc);
     return state ? qts::PerformControllerAction(state, action, params) : ComponentResult{badComponentInstance};
   });
 }
 
-QT_API(ComponentResult) QTSubstituteControllerShowStatus(MovieController mc, const char* text, int32_t flags) {
+QT_ENTRY(ComponentResult) QTSubstituteControllerShowStatus(MovieController mc, const char* text, int32_t flags) {
   QTStatusStringRecord record{flags, const_cast<char*>(text)};
   return QTSubstituteControllerPerformAction(mc, mcActionShowStatusString, &record);
 }
 
-QT_API(MCActionFilterWithRefCon) QTSubstituteControllerFilter(MovieController mc, int32_t* refCon) {
+QT_ENTRY(MCActionFilterWithRefCon) QTSubstituteControllerFilter(MovieController mc, int32_t* refCon) {
   qts::ControllerState* state = qts::FindController(mc);
   if (refCon) *refCon = state ? state->refCon : 0;
   return state ? state->filter : nullptr;
 }
 
-QT_API(int32_t) QTSubstituteControllerStatusString(MovieController mc, char* buffer, int32_t bufferSize,
+QT_ENTRY(int32_t) QTSubstituteControllerStatusString(MovieController mc, char* buffer, int32_t bufferSize,
                                                    int32_t* flags) {
   qts::ControllerState* state = qts::FindController(mc);
   if (flags) *flags = state ? state->statusFlags : 0;

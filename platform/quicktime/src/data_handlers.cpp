@@ -5,6 +5,7 @@
 #include "components.h"
 #include "data_refs.h"
 #include "memory.h"
+#include "operation.h"
 
 namespace qts {
 namespace {
@@ -147,3 +148,30 @@ void RegisterDataHandlerComponents() {
 }
 
 }  // namespace qts
+
+// Finds the data handler for the reference's type, opens it and gives it
+// the reference; an instance that cannot take the reference is closed again.
+QT_API(OSErr) OpenADataHandler(Handle dataRef, OSType dataHandlerSubType, Handle anchorDataRef,
+                               OSType anchorDataRefType, TimeBase tb, int32_t flags,
+                               ComponentInstance* dh) {
+  (void)anchorDataRef;  // references here are absolute: nothing to resolve against
+  (void)anchorDataRefType;
+  (void)tb;
+  (void)flags;  // every handler here reads only
+  return qts::Operation(qts::ErrorFamily::kMovies, OSErr{memFullErr}, [&]() -> OSErr {
+    if (!dh) return paramErr;
+    *dh = nullptr;
+    ComponentDescription looking{DataHandlerType, dataHandlerSubType, 0, 0, 0};
+    Component handler = qts::FindNext(nullptr, &looking);
+    OSErr err = handler ? qts::OpenInstance(handler, dh) : OSErr{noDataHandler};
+    if (err == noErr) {
+      err = static_cast<OSErr>(qts::Request(*dh, kDataHSetDataRefSelect, dataRef));
+      if (err != noErr) {
+        qts::CloseInstance(*dh);
+        *dh = nullptr;
+      }
+    }
+    qts::SetMoviesError(err);
+    return err;
+  });
+}

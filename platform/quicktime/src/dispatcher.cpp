@@ -1,190 +1,83 @@
-// theQuickTimeDispatcher: the one table of operation names and addresses.
-// Each name is QuickTime's documented function name, and each address a
-// function with the documented signature and the cdecl convention.
-#include <cstring>
+// theQuickTimeDispatcher: every operation is reached through it by its
+// selector, which the caller leaves in EAX above a cdecl frame that holds the
+// return address and the operation's documented arguments. The dispatcher
+// finds the operation and jumps to it, so that the operation runs on the
+// caller's own frame and returns straight to the caller. An unknown selector
+// is a misuse: it is counted and answered by an operation of its own.
+#include <algorithm>
+#include <iterator>
 
+#include "lifetimes.h"
 #include "qt_api.h"
 
 namespace {
 
-struct Operation {
+struct Route {
+  uint32_t selector;
   const char* name;
-  void* address;
+  void* operation;
 };
 
-#define QT_OPERATION(name) {#name, reinterpret_cast<void*>(&name)}
-
-const Operation kOperations[] = {
-    QT_OPERATION(NewHandle),
-    QT_OPERATION(NewHandleClear),
-    QT_OPERATION(DisposeHandle),
-    QT_OPERATION(GetHandleSize),
-    QT_OPERATION(SetHandleSize),
-    QT_OPERATION(HLock),
-    QT_OPERATION(HUnlock),
-    QT_OPERATION(HGetState),
-    QT_OPERATION(HSetState),
-    QT_OPERATION(MoveHHi),
-    QT_OPERATION(PtrToHand),
-    QT_OPERATION(PtrAndHand),
-    QT_OPERATION(HandToHand),
-    QT_OPERATION(MemError),
-    QT_OPERATION(NewPtr),
-    QT_OPERATION(NewPtrClear),
-    QT_OPERATION(DisposePtr),
-    QT_OPERATION(GetPtrSize),
-    QT_OPERATION(BlockMove),
-    QT_OPERATION(BlockMoveData),
-    QT_OPERATION(Gestalt),
-    QT_OPERATION(QTNewAtomContainer),
-    QT_OPERATION(QTDisposeAtomContainer),
-    QT_OPERATION(QTInsertChild),
-    QT_OPERATION(QTFindChildByIndex),
-    QT_OPERATION(QTFindChildByID),
-    QT_OPERATION(QTCountChildrenOfType),
-    QT_OPERATION(QTGetAtomDataPtr),
-    QT_OPERATION(QTCopyAtomDataToPtr),
-    QT_OPERATION(QTSetAtomData),
-    QT_OPERATION(QTRemoveAtom),
-    QT_OPERATION(QTLockContainer),
-    QT_OPERATION(QTUnlockContainer),
-    QT_OPERATION(GetQuickTimePreference),
-    QT_OPERATION(SetQuickTimePreference),
-    QT_OPERATION(QTRegisterAccessKey),
-    QT_OPERATION(QTUnregisterAccessKey),
-    QT_OPERATION(QTGetAccessKeys),
-    QT_OPERATION(FindNextComponent),
-    QT_OPERATION(CountComponents),
-    QT_OPERATION(GetComponentInfo),
-    QT_OPERATION(OpenComponent),
-    QT_OPERATION(OpenAComponent),
-    QT_OPERATION(OpenDefaultComponent),
-    QT_OPERATION(OpenADefaultComponent),
-    QT_OPERATION(CloseComponent),
-    QT_OPERATION(GetComponentVersion),
-    QT_OPERATION(GetComponentInstanceError),
-    QT_OPERATION(GetComponentInstanceStorage),
-    QT_OPERATION(SetComponentInstanceStorage),
-    QT_OPERATION(RegisterComponent),
-    QT_OPERATION(UnregisterComponent),
-    QT_OPERATION(OpenADataHandler),
-    QT_OPERATION(DataHSetDataRef),
-    QT_OPERATION(DataHGetDataRef),
-    QT_OPERATION(DataHGetFileSize),
-    QT_OPERATION(DataHSetDataRefExtension),
-    QT_OPERATION(DataHGetDataRefExtension),
-    QT_OPERATION(CFRetain),
-    QT_OPERATION(CFRelease),
-    QT_OPERATION(CFGetRetainCount),
-    QT_OPERATION(CFStringCreateWithCString),
-    QT_OPERATION(CFStringCreateWithCharacters),
-    QT_OPERATION(CFStringGetLength),
-    QT_OPERATION(CFStringGetCString),
-    QT_OPERATION(CFURLCreateWithBytes),
-    QT_OPERATION(GetGWorld),
-    QT_OPERATION(SetGWorld),
-    QT_OPERATION(EnterMovies),
-    QT_OPERATION(ExitMovies),
-    QT_OPERATION(GetMoviesError),
-    QT_OPERATION(GetMoviesStickyError),
-    QT_OPERATION(ClearMoviesStickyError),
-    QT_OPERATION(NewMovieFromDataRef),
-    QT_OPERATION(NewMovieFromHandle),
-    QT_OPERATION(NewMovieFromProperties),
-    QT_OPERATION(DisposeMovie),
-    QT_OPERATION(MoviesTask),
-    QT_OPERATION(GetMovieTimeScale),
-    QT_OPERATION(GetMovieDuration),
-    QT_OPERATION(GetMovieVolume),
-    QT_OPERATION(SetMovieVolume),
-    QT_OPERATION(GetMoviePreferredRate),
-    QT_OPERATION(GetMovieActive),
-    QT_OPERATION(SetMovieActive),
-    QT_OPERATION(GetMovieBox),
-    QT_OPERATION(GetMovieGWorld),
-    QT_OPERATION(SetMovieGWorld),
-    QT_OPERATION(GetMovieTrackCount),
-    QT_OPERATION(GetMovieIndTrack),
-    QT_OPERATION(GetMovieIndTrackType),
-    QT_OPERATION(GetTrackID),
-    QT_OPERATION(GetTrackMovie),
-    QT_OPERATION(GetTrackDuration),
-    QT_OPERATION(GetTrackVolume),
-    QT_OPERATION(GetTrackDimensions),
-    QT_OPERATION(GetTrackMedia),
-    QT_OPERATION(GetMediaTrack),
-    QT_OPERATION(GetMediaTimeScale),
-    QT_OPERATION(GetMediaDuration),
-    QT_OPERATION(GetMediaHandlerDescription),
-    QT_OPERATION(GetMediaSampleCount),
-    QT_OPERATION(GetMediaSampleDescriptionCount),
-    QT_OPERATION(GetMediaSampleDescription),
-    QT_OPERATION(GetMediaSample),
-    // Files, importers and movie controllers
-    QT_OPERATION(NativePathNameToFSSpec),
-    QT_OPERATION(FSpGetFInfo),
-    QT_OPERATION(QTNewAlias),
-    QT_OPERATION(OpenMovieFile),
-    QT_OPERATION(CloseMovieFile),
-    QT_OPERATION(NewMovieFromFile),
-    QT_OPERATION(GetMovieImporterForDataRef),
-    QT_OPERATION(GetGraphicsImporterForFile),
-    QT_OPERATION(QTSetMovieProperty),
-    QT_OPERATION(QTGetMovieProperty),
-    QT_OPERATION(NewMovieController),
-    QT_OPERATION(DisposeMovieController),
-    QT_OPERATION(MCSetMovie),
-    QT_OPERATION(MCGetIndMovie),
-    QT_OPERATION(MCDoAction),
-    QT_OPERATION(MCSetActionFilterWithRefCon),
-    QT_OPERATION(MCSetControllerAttached),
-    QT_OPERATION(MCIsControllerAttached),
-    QT_OPERATION(MCGetControllerBoundsRect),
-    QT_OPERATION(MCMovieChanged),
-    QT_OPERATION(MCGetCurrentTime),
-    QT_OPERATION(MCIdle),
-    QT_OPERATION(MCEnableEditing),
-    QT_OPERATION(MCIsEditingEnabled),
-    QT_OPERATION(MCPaste),
-    QT_OPERATION(MCClear),
-    QT_OPERATION(MCUndo),
-    // Offscreen worlds, image compression, media editing, saving, standard compression
-    QT_OPERATION(FixRatio),
-    QT_OPERATION(NewGWorld),
-    QT_OPERATION(DisposeGWorld),
-    QT_OPERATION(GetGWorldPixMap),
-    QT_OPERATION(GetGWorldDevice),
-    QT_OPERATION(LockPixels),
-    QT_OPERATION(UnlockPixels),
-    QT_OPERATION(GetPixBaseAddr),
-    QT_OPERATION(GetPixRowBytes),
-    QT_OPERATION(GetPortBitMapForCopyBits),
-    QT_OPERATION(GetPortHDC),
-    QT_OPERATION(CopyBits),
-    QT_OPERATION(QDError),
-    QT_OPERATION(GetMaxCompressionSize),
-    QT_OPERATION(CompressImage),
-    QT_OPERATION(NewMovie),
-    QT_OPERATION(NewMovieTrack),
-    QT_OPERATION(NewTrackMedia),
-    QT_OPERATION(BeginMediaEdits),
-    QT_OPERATION(EndMediaEdits),
-    QT_OPERATION(AddMediaSample),
-    QT_OPERATION(InsertMediaIntoTrack),
-    QT_OPERATION(FlattenMovieDataToDataRef),
-    QT_OPERATION(SCRequestImageSettings),
-    QT_OPERATION(SCGetInfo),
-    QT_OPERATION(SCSetInfo),
-    {"CallComponentFunctionWithStorage", reinterpret_cast<void*>(&_CallComponentFunctionWithStorage)},
+#define QT_OPERATION(selector, result, name, parameters, arguments) {selector, #name, reinterpret_cast<void*>(&name)},
+const Route kRoutes[] = {
+#include "qt_operation_table.h"
 };
-
 #undef QT_OPERATION
+
+// The routes are looked up by halving, so their selectors must rise.
+#define QT_OPERATION(selector, result, name, parameters, arguments) selector,
+constexpr uint32_t kSelectors[] = {
+#include "qt_operation_table.h"
+};
+#undef QT_OPERATION
+static_assert(std::adjacent_find(std::begin(kSelectors), std::end(kSelectors),
+                                 [](uint32_t a, uint32_t b) { return a >= b; }) == std::end(kSelectors),
+              "the operation table is in rising order of selectors, each selector once");
+
+// What a caller of an unknown selector gets back: the Component Manager's
+// answer to a request it does not know.
+extern "C" ComponentResult QT_CALL UnknownOperation(void) { return badComponentSelector; }
 
 }  // namespace
 
-QT_API(void*) theQuickTimeDispatcher(const char* operationName) {
-  if (!operationName) return nullptr;
-  for (const Operation& operation : kOperations)
-    if (std::strcmp(operation.name, operationName) == 0) return operation.address;
-  return nullptr;
+// The operation for a selector, never null. Called from the dispatcher only.
+extern "C" void* QT_CALL qts_RouteOf(uint32_t selector) {
+  const Route* end = std::end(kRoutes);
+  const Route* route = std::lower_bound(std::begin(kRoutes), end, selector,
+                                        [](const Route& r, uint32_t s) { return r.selector < s; });
+  if (route == end || route->selector != selector) {
+    qts::CountUnknownSelector(selector);
+    return reinterpret_cast<void*>(&UnknownOperation);
+  }
+  qts::EnterOperation(route->name);
+  return route->operation;
 }
+
+// Keeps the stack as 16-byte aligned for the route lookup as the caller had
+// it, then jumps to the operation with the caller's frame exactly as it was.
+// Written as the file's own assembly, so that no compiler adds a prologue (a
+// PIC one would take EAX before the selector is read).
+#ifdef _WIN32
+#define QT_ASM_NAME(name) "_" name
+#define QT_ASM_FUNCTION(name) ".def " QT_ASM_NAME(name) "; .scl 2; .type 32; .endef\n"
+#define QT_ASM_EXPORT(name) ".section .drectve\n.ascii \" -export:" name "\"\n.text\n"
+#define QT_ASM_END(name)
+#else
+#define QT_ASM_NAME(name) name
+#define QT_ASM_FUNCTION(name) ".type " name ", @function\n"
+#define QT_ASM_EXPORT(name)
+#define QT_ASM_END(name) ".size " name ", .-" name "\n"
+#endif
+
+asm(".text\n"
+    ".p2align 4\n"
+    ".globl " QT_ASM_NAME("theQuickTimeDispatcher") "\n"
+    QT_ASM_FUNCTION("theQuickTimeDispatcher")
+    QT_ASM_NAME("theQuickTimeDispatcher") ":\n"
+    "  subl $8, %esp\n"
+    "  pushl %eax\n"
+    "  call " QT_ASM_NAME("qts_RouteOf") "\n"
+    "  addl $12, %esp\n"
+    "  jmp *%eax\n"
+    QT_ASM_END("theQuickTimeDispatcher")
+    QT_ASM_EXPORT("theQuickTimeDispatcher"));

@@ -64,7 +64,7 @@ struct Recognizer {
 };
 
 const Recognizer kRecognizers[] = {
-    {MovieFileType, IsQuickTimeMovie}, {kQTFileTypeMPEG4, IsMpeg4}, {kQTFileTypePNG, IsPng},
+    {MovieFileType, IsQuickTimeMovie}, {kQTFileTypeMP4, IsMpeg4}, {kQTFileTypePNG, IsPng},
     {kQTFileTypeJPEG, IsJpeg},         {kQTFileTypeGIF, IsGif},     {kQTFileTypeBMP, IsBmp},
 };
 
@@ -74,8 +74,8 @@ struct Extension {
 };
 
 const Extension kExtensions[] = {
-    {".mov", MovieFileType},     {".qt", MovieFileType},     {".mp4", kQTFileTypeMPEG4},
-    {".m4v", kQTFileTypeMPEG4},  {".png", kQTFileTypePNG},   {".jpg", kQTFileTypeJPEG},
+    {".mov", MovieFileType},     {".qt", MovieFileType},     {".mp4", kQTFileTypeMP4},
+    {".m4v", kQTFileTypeMP4},  {".png", kQTFileTypePNG},   {".jpg", kQTFileTypeJPEG},
     {".jpeg", kQTFileTypeJPEG},  {".gif", kQTFileTypeGIF},   {".bmp", kQTFileTypeBMP},
     {".txt", kQTFileTypeText},
 };

@@ -62,7 +62,7 @@ OSErr MakeSpec(const char* nativePath, FSSpec* spec) {
   if (!nativePath || !spec) return paramErr;
   std::string folder, leaf;
   if (!SplitPath(nativePath, &folder, &leaf)) return bdNamErr;
-  if (leaf.size() > 63) return bdNamErr;
+  if (leaf.size() > 255) return bdNamErr;  // a Str255
   if (KindOfPath(folder) != PathKind::kFolder) return fnfErr;
   std::memset(spec, 0, sizeof *spec);
   spec->vRefNum = kVolume;
@@ -111,7 +111,7 @@ OSErr MakeAlias(const FSSpec* spec, AliasHandle* alias) {
 bool FileSpecPath(const FSSpec* spec, std::string* path) {
   if (!spec || spec->vRefNum != kVolume) return false;
   int32_t index = spec->parID - kFirstFolderId;
-  if (index < 0 || index >= static_cast<int32_t>(Folders().size()) || spec->name[0] > 63) return false;
+  if (index < 0 || index >= static_cast<int32_t>(Folders().size())) return false;
   const std::string& folder = Folders()[static_cast<size_t>(index)];
   std::string leaf(reinterpret_cast<const char*>(spec->name + 1), spec->name[0]);
   *path = folder;

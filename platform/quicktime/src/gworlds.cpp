@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "graphics_port.h"
+#include "lifetimes.h"
 #include "operation.h"
 
 namespace qts {
@@ -17,6 +18,7 @@ constexpr Fixed kScreenResolution = 72 << 16;
 
 struct GWorldState {
   std::vector<std::unique_ptr<GWorldRecord>> worlds;
+  std::vector<std::unique_ptr<GWorldRecord>> retired;  // disposed of: their ports are not handed out again
   OSErr lastError = noErr;
 };
 
@@ -51,6 +53,12 @@ void BuildColorTable(GWorldRecord& world) {
     std::memcpy(world.colorTable.data() + 8 + 8 * static_cast<size_t>(i), &spec, sizeof spec);
   }
   world.colorTableMaster = reinterpret_cast<Ptr>(world.colorTable.data());
+}
+
+void FillPort(GWorldRecord& world) {
+  world.port.portPixMap = world.PixMapHandleOf();
+  world.port.portVersion = static_cast<int16_t>(kColorPortVersionBits);
+  world.port.portRect = world.bounds;
 }
 
 void FillPixMap(GWorldRecord& world) {
@@ -106,6 +114,7 @@ OSErr MakeWorld(int16_t depth, const Rect* bounds, GWorldPtr* out) {
   if (OSErr err = AllocatePixels(*world)) return err;
   BuildColorTable(*world);
   FillPixMap(*world);
+  FillPort(*world);
   *out = world->Port();
   State().worlds.push_back(std::move(world));
   return noErr;
@@ -115,8 +124,12 @@ void DisposeWorld(GWorldRecord* world) {
   if (CurrentPort() == world->Port()) MakeCurrent(ScreenPort(), MainDevice());
   DestroyDibSurface(&world->surface);
   auto& worlds = State().worlds;
-  worlds.erase(std::remove_if(worlds.begin(), worlds.end(), [&](const auto& live) { return live.get() == world; }),
-               worlds.end());
+  auto found = std::find_if(worlds.begin(), worlds.end(), [&](const auto& live) { return live.get() == world; });
+  if (found == worlds.end()) return;
+  world->ownPixels = {};
+  world->pixels = nullptr;
+  State().retired.push_back(std::move(*found));
+  worlds.erase(found);
 }
 
 
@@ -142,16 +155,18 @@ bool IsWorldDepth(int depth) {
 GWorldRecord* FindGWorld(CGrafPtr port) {
   for (auto& world : State().worlds)
     if (world->Port() == port) return world.get();
-  return nullptr;
+  return Checked<GWorldRecord>(nullptr, ObjectKind::kGWorld, port);
 }
 
 GWorldRecord* FindGWorldOfPixMap(PixMapHandle pm) {
   for (auto& world : State().worlds)
     if (world->PixMapHandleOf() == pm) return world.get();
-  return nullptr;
+  return Checked<GWorldRecord>(nullptr, ObjectKind::kPixMap, pm);
 }
 
 GWorldRecord* FindGWorldOfBitMap(const BitMap* bits) {
+  if (bits && (static_cast<uint16_t>(bits->rowBytes) & kColorPortVersionBits) == kColorPortVersionBits)
+    return FindGWorldOfPixMap(reinterpret_cast<PixMapHandle>(bits->baseAddr));
   for (auto& world : State().worlds)
     if (reinterpret_cast<const BitMap*>(&world->pixMap) == bits) return world.get();
   return nullptr;
@@ -166,6 +181,7 @@ int32_t LockedPixMapCount() {
 
 void DisposeAllGWorlds() {
   while (!State().worlds.empty()) DisposeWorld(State().worlds.back().get());
+  State().retired.clear();
   State().lastError = noErr;
 }
 
@@ -283,17 +299,11 @@ QT_API(Ptr) GetPixBaseAddr(PixMapHandle pm) {
   return world ? reinterpret_cast<Ptr>(world->pixels) : nullptr;
 }
 
-QT_API(int32_t) GetPixRowBytes(PixMapHandle pm) {
-  qts::GWorldRecord* world = qts::FindGWorldOfPixMap(pm);
-  return world ? world->rowBytes : 0;
-}
-
-QT_API(const BitMap*) GetPortBitMapForCopyBits(CGrafPtr port) {
-  qts::GWorldRecord* world = qts::FindGWorld(port);
-  return world ? reinterpret_cast<const BitMap*>(&world->pixMap) : nullptr;
-}
-
+// The Windows device context (an HDC) over a world's own pixels; null for a
+// port that has none: indexed and 16-bit worlds, which GDI cannot draw into
+// in this layout, and the screen's ports, which no window backs here.
 QT_API(void*) GetPortHDC(CGrafPtr port) {
+  if (port == qts::ScreenPort() || port == qts::MovieDrawingPort()) return nullptr;
   qts::GWorldRecord* world = qts::FindGWorld(port);
   return world ? world->surface.dc : nullptr;
 }

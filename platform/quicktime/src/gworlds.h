@@ -15,6 +15,7 @@
 namespace qts {
 
 struct GWorldRecord {
+  CGrafPort port{};  // first, so that the world's CGrafPtr addresses it
   int16_t depth = 0;
   Rect bounds{};
   int32_t width = 0, height = 0;
@@ -29,12 +30,14 @@ struct GWorldRecord {
   DibSurface surface;                 // 24 and 32 bits
   std::vector<uint8_t> ownPixels;     // other depths
 
-  CGrafPtr Port() { return reinterpret_cast<CGrafPtr>(this); }
+  CGrafPtr Port() { return reinterpret_cast<CGrafPtr>(&port); }
   PixMapHandle PixMapHandleOf() { return &pixMapMaster; }
 };
 
 GWorldRecord* FindGWorld(CGrafPtr port);
 GWorldRecord* FindGWorldOfPixMap(PixMapHandle pm);
+// The world whose pixel map a bit map is: the pixel map itself, or a colour
+// port's own bit map, which leads to it. Null for any other bit map.
 GWorldRecord* FindGWorldOfBitMap(const BitMap* bits);
 int32_t LiveGWorldCount();
 int32_t LockedPixMapCount();

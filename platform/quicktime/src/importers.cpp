@@ -32,7 +32,7 @@ struct Importer {
 
 const Importer kImporters[] = {
     {MovieImportType, MovieFileType, kQuickTimeManufacturer, "QuickTime Movie Importer"},
-    {MovieImportType, kQTFileTypeMPEG4, kQuickTimeManufacturer, "MPEG-4 Movie Importer"},
+    {MovieImportType, kQTFileTypeMP4, kQuickTimeManufacturer, "MPEG-4 Movie Importer"},
     {MovieImportType, kQTFileTypePNG, kThroughGraphicsImporter, "PNG Image Movie Importer"},
     {MovieImportType, kQTFileTypeJPEG, kThroughGraphicsImporter, "JPEG Image Movie Importer"},
     {MovieImportType, kQTFileTypeGIF, kThroughGraphicsImporter, "GIF Image Movie Importer"},

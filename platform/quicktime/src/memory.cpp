@@ -5,7 +5,9 @@
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
+#include "lifetimes.h"
 #include "operation.h"
 
 namespace qts {
@@ -23,6 +25,24 @@ static_assert(offsetof(HandleBlock, master) == 0, "a Handle addresses its block"
 struct MemoryState {
   std::unordered_set<HandleBlock*> handles;
   std::unordered_map<Ptr, Size> pointers;
+  // Disposed of, kept so that their addresses are not handed out again.
+  std::vector<HandleBlock*> retiredHandles;
+  std::vector<Ptr> retiredPointers;
+
+  void Clear() {
+    for (HandleBlock* block : handles) {
+      std::free(block->master);
+      delete block;
+    }
+    handles.clear();
+    for (auto& entry : pointers) std::free(entry.first);
+    pointers.clear();
+    for (HandleBlock* block : retiredHandles) delete block;
+    retiredHandles.clear();
+    for (Ptr p : retiredPointers) std::free(p);
+    retiredPointers.clear();
+  }
+  ~MemoryState() { Clear(); }
 };
 
 MemoryState& State() {
@@ -32,7 +52,7 @@ MemoryState& State() {
 
 HandleBlock* BlockOf(Handle h) {
   auto* block = reinterpret_cast<HandleBlock*>(h);
-  return State().handles.count(block) ? block : nullptr;
+  return Checked(State().handles.count(block) ? block : nullptr, ObjectKind::kHandle, h);
 }
 
 // malloc(0) may answer null; an empty handle still has a master pointer.
@@ -65,7 +85,8 @@ void DisposeLiveHandle(Handle h) {
   if (!block) return;
   State().handles.erase(block);
   std::free(block->master);
-  delete block;
+  block->master = nullptr;
+  State().retiredHandles.push_back(block);
 }
 
 Size BlockSizeAt(const void* bytes) {
@@ -135,29 +156,28 @@ Ptr AllocatePointer(Size size, bool clear) {
   return p;
 }
 
-bool IsLivePointer(Ptr p) { return State().pointers.count(p) != 0; }
+bool IsLivePointer(Ptr p) {
+  bool live = State().pointers.count(p) != 0;
+  if (!live && p) CountMisuse(ObjectKind::kPointer, p);
+  return live;
+}
 
 void DisposeLivePointer(Ptr p) {
-  if (State().pointers.erase(p)) std::free(p);
+  if (State().pointers.erase(p)) State().retiredPointers.push_back(p);
 }
 
 Size PointerBytes(Ptr p) {
   auto found = State().pointers.find(p);
-  return found == State().pointers.end() ? -1 : found->second;
+  if (found == State().pointers.end()) {
+    if (p) CountMisuse(ObjectKind::kPointer, p);
+    return -1;
+  }
+  return found->second;
 }
 
 int32_t LivePointerCount() { return static_cast<int32_t>(State().pointers.size()); }
 
-void DisposeAllMemory() {
-  MemoryState& state = State();
-  for (HandleBlock* block : state.handles) {
-    std::free(block->master);
-    delete block;
-  }
-  state.handles.clear();
-  for (auto& entry : state.pointers) std::free(entry.first);
-  state.pointers.clear();
-}
+void DisposeAllMemory() { State().Clear(); }
 
 }  // namespace qts
 
@@ -226,13 +246,13 @@ QT_API(void) HUnlock(Handle h) {
 QT_API(SignedByte) HGetState(Handle h) {
   return qts::Accessor(SignedByte{0}, [&] {
     if (!CheckHandle(h)) return SignedByte{0};
-    return static_cast<SignedByte>(qts::IsLocked(h) ? kHandleIsLockedBit : 0);
+    return static_cast<SignedByte>(qts::IsLocked(h) ? kHandleLockedMask : 0);
   });
 }
 
 QT_API(void) HSetState(Handle h, SignedByte flags) {
   qts::Accessor([&] {
-    if (CheckHandle(h)) qts::SetLocked(h, (static_cast<uint8_t>(flags) & kHandleIsLockedBit) != 0);
+    if (CheckHandle(h)) qts::SetLocked(h, (static_cast<uint8_t>(flags) & kHandleLockedMask) != 0);
   });
 }
 

@@ -411,6 +411,11 @@ ComponentResult OpenController(ComponentParameters* params) {
   return noErr;
 }
 
+// MCGetIndMovie answers a movie, and so no movie when it fails.
+ComponentResult FailedRequestAnswer(int16_t what) {
+  return what == kMCGetIndMovieSelect ? 0 : ComponentResult{memFullErr};
+}
+
 ComponentResult CanDo(int32_t selector) {
   for (const Routine& routine : kRoutines)
     if (routine.selector == selector) return 1;
@@ -450,7 +455,7 @@ ComponentResult PerformControllerAction(ControllerState* state, int16_t action, 
   if (state->filter) {
     MovieController self = state->self;
     Boolean handled = state->filter(self, action, params, state->refCon);
-    if (FindController(self) != state) return noErr;
+    if (!IsOpenInstance(self) || FindController(self) != state) return noErr;
     if (handled) return noErr;
   }
   for (const Action& known : kActions)
@@ -461,7 +466,7 @@ ComponentResult PerformControllerAction(ControllerState* state, int16_t action, 
 void RegisterMovieControllerComponent() {
   ComponentDescription description{MovieControllerComponentType, 0, kQuickTimeManufacturer, 0, 0};
   RegisterComponentEntry(description, &ControllerEntry, "Movie Controller", "Plays a movie with a control bar",
-                         true);
+                         true, &FailedRequestAnswer);
 }
 
 }  // namespace qts

@@ -56,22 +56,23 @@ OSStatus KeepMovieProperty(Movie movie, QTPropertyClass propClass, QTPropertyID 
 
 }  // namespace qts
 
-QT_API(OSStatus) QTSetMovieProperty(Movie inMovie, QTPropertyClass inPropClass, QTPropertyID inPropID,
-                                    ByteCount inPropValueSize, const void* inPropValueAddress) {
-  return qts::Operation(qts::ErrorFamily::kMovies, OSStatus{memFullErr}, [&] {
-    OSStatus err = qts::KeepMovieProperty(inMovie, inPropClass, inPropID, inPropValueAddress, inPropValueSize);
-    qts::SetMoviesError(static_cast<OSErr>(err));
+QT_API(OSErr) QTSetMovieProperty(Movie inMovie, QTPropertyClass inPropClass, QTPropertyID inPropID,
+                                 ByteCount inPropValueSize, const void* inPropValueAddress) {
+  return qts::Operation(qts::ErrorFamily::kMovies, OSErr{memFullErr}, [&] {
+    auto err = static_cast<OSErr>(
+        qts::KeepMovieProperty(inMovie, inPropClass, inPropID, inPropValueAddress, inPropValueSize));
+    qts::SetMoviesError(err);
     return err;
   });
 }
 
-QT_API(OSStatus) QTGetMovieProperty(Movie inMovie, QTPropertyClass inPropClass, QTPropertyID inPropID,
-                                    ByteCount inPropValueSize, void* outPropValueAddress,
-                                    ByteCount* outPropValueSizeUsed) {
-  return qts::Operation(qts::ErrorFamily::kMovies, OSStatus{memFullErr}, [&] {
-    OSStatus err = qts::ReadProperty(inMovie, inPropClass, inPropID, inPropValueSize, outPropValueAddress,
-                                     outPropValueSizeUsed);
-    qts::SetMoviesError(static_cast<OSErr>(err));
+QT_API(OSErr) QTGetMovieProperty(Movie inMovie, QTPropertyClass inPropClass, QTPropertyID inPropID,
+                                 ByteCount inPropValueSize, void* outPropValueAddress,
+                                 ByteCount* outPropValueSizeUsed) {
+  return qts::Operation(qts::ErrorFamily::kMovies, OSErr{memFullErr}, [&] {
+    auto err = static_cast<OSErr>(qts::ReadProperty(inMovie, inPropClass, inPropID, inPropValueSize,
+                                                    outPropValueAddress, outPropValueSizeUsed));
+    qts::SetMoviesError(err);
     return err;
   });
 }

@@ -3,12 +3,19 @@
 #include <algorithm>
 
 #include "graphics_port.h"
+#include "lifetimes.h"
 #include "operation.h"
 
 namespace qts {
 namespace {
 
 std::vector<std::unique_ptr<MovieRecord>>& Movies() {
+  static std::vector<std::unique_ptr<MovieRecord>> movies;
+  return movies;
+}
+
+// Disposed movies, their tracks and media, without the bytes they read.
+std::vector<std::unique_ptr<MovieRecord>>& RetiredMovies() {
   static std::vector<std::unique_ptr<MovieRecord>> movies;
   return movies;
 }
@@ -43,32 +50,49 @@ Movie AdoptMovie(MovieInfo info, std::unique_ptr<ByteSource> source, int32_t fla
 MovieRecord* FindMovie(Movie movie) {
   for (auto& live : Movies())
     if (live.get() == movie) return live.get();
-  return nullptr;
+  return Checked<MovieRecord>(nullptr, ObjectKind::kMovie, movie);
 }
 
 TrackRecord* FindTrack(Track track) {
   for (auto& movie : Movies())
     for (auto& live : movie->tracks)
       if (live.get() == track) return live.get();
-  return nullptr;
+  return Checked<TrackRecord>(nullptr, ObjectKind::kTrack, track);
 }
 
 MediaRecord* FindMedia(Media media) {
   for (auto& movie : Movies())
     for (auto& track : movie->tracks)
       if (&track->media == media && track->media.exists) return &track->media;
-  return nullptr;
+  return Checked<MediaRecord>(nullptr, ObjectKind::kMedia, media);
 }
 
 void DisposeMovieRecord(Movie movie) {
   auto& movies = Movies();
-  movies.erase(std::remove_if(movies.begin(), movies.end(), [&](const auto& live) { return live.get() == movie; }),
-               movies.end());
+  auto found = std::find_if(movies.begin(), movies.end(), [&](const auto& live) { return live.get() == movie; });
+  if (found == movies.end()) return;
+  // What stays is the records' shells, so that the movie's, its tracks' and
+  // their media's addresses stay taken; what they held goes.
+  MovieRecord& retired = **found;
+  retired.source.reset();
+  retired.info = MovieInfo{};
+  retired.dataRef = DataRef{};
+  retired.properties.clear();
+  for (auto& track : retired.tracks) {
+    track->info = nullptr;
+    track->media.info = nullptr;
+    track->edits.clear();
+  }
+  RetiredMovies().push_back(std::move(*found));
+  movies.erase(found);
 }
 
 int32_t LiveMovieCount() { return static_cast<int32_t>(Movies().size()); }
 
-void DisposeAllMovies() { Movies().clear(); }
+void DisposeAllMovies() {
+  Movies().clear();
+  RetiredMovies().clear();
+}
 
 void ServiceMovies(Movie movie) {
   if (movie) {

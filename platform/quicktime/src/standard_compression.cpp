@@ -95,32 +95,10 @@ void ResetCompressionDialogScript() { Script() = DialogScript{}; }
 
 }  // namespace qts
 
-QT_API(void) QTSubstituteSetCompressionDialogAnswer(QTSubstituteDialogAnswer answer, CodecType codecType, int16_t depth,
+QT_ENTRY(void) QTSubstituteSetCompressionDialogAnswer(QTSubstituteDialogAnswer answer, CodecType codecType, int16_t depth,
                                                     CodecQ quality) {
   qts::Script().answer = answer;
   qts::Script().chosen = SCSpatialSettings{codecType, nullptr, depth, quality};
 }
 
-QT_API(int32_t) QTSubstituteCompressionDialogCount(void) { return qts::Script().shown; }
-
-namespace {
-
-template <class... Words>
-ComponentResult DialogRequest(ComponentInstance ci, int16_t selector, Words... words) {
-  return qts::Operation(qts::ErrorFamily::kNone, ComponentResult{memFullErr},
-                        [&] { return qts::Request(ci, selector, words...); });
-}
-
-}  // namespace
-
-QT_API(ComponentResult) SCRequestImageSettings(ComponentInstance ci) {
-  return DialogRequest(ci, kSCRequestImageSettingsSelect);
-}
-
-QT_API(ComponentResult) SCGetInfo(ComponentInstance ci, OSType infoType, void* info) {
-  return DialogRequest(ci, kSCGetInfoSelect, infoType, info);
-}
-
-QT_API(ComponentResult) SCSetInfo(ComponentInstance ci, OSType infoType, void* info) {
-  return DialogRequest(ci, kSCSetInfoSelect, infoType, info);
-}
+QT_ENTRY(int32_t) QTSubstituteCompressionDialogCount(void) { return qts::Script().shown; }
