@@ -49,7 +49,9 @@ struct HostEntrySlot {
                 return reinterpret_cast<Entry>(entryAddress) arguments;                 \
             }                                                                           \
             return name##FirstUse arguments;                                            \
-        })
+        }                                                                               \
+        /* Whether the host has the entry, as far as a call has asked. */               \
+        inline bool name##Bound() { return name##Slot.address != nullptr; })
 KIVO_HOST_ENTRIES(KIVO_DECLARE_BINDER)
 #undef KIVO_DECLARE_BINDER
 

@@ -14,9 +14,9 @@ HostObject WrapMovie(const char* hostClass, qt::Movie movie) {
     HostObject instance = PluginNewInstance(hostClass);
     if (instance == nullptr) return nullptr;
     KIVOSetMovieMovie(instance, movie);
-    // A host that did not take the movie (no KIVOSetMovieMovie) would leave
-    // it with nobody: no Movie is handed back, and the caller keeps the movie.
-    if (getMovieMovie(instance) != movie) {
+    // A host without KIVOSetMovieMovie did not take the movie, which would be
+    // left with nobody: no Movie is handed back, and the caller keeps it.
+    if (!KIVOSetMovieMovieBound()) {
         KIVOUnlockObject(instance);
         return nullptr;
     }
@@ -44,7 +44,7 @@ bool FolderItemToFileSpec(qt::FSSpec* spec, HostObject folderItem) {
     if (folderItem == nullptr) return false;
     HostString path = FolderItemToSystemPath(folderItem);
     char* name = const_cast<char*>(reinterpret_cast<const char*>(TextBytes(path)));
-    qt::OSErr answer = qt::NativePathNameToFSSpec(name, spec, 0);
+    qt::OSErr answer = qt::NativePathNameToFSSpec(name, spec, qt::kFullNativePath);
     KIVOUnlockString(path);
     return answer == 0;
 }

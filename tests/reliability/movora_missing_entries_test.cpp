@@ -68,5 +68,23 @@ TEST_F(ReliabilityTest, AHostThatCannotTakeAMovieGetsNoneAndNoMovieIsLeft) {
     DisposeMovie(handed);
 }
 
+// A host with KIVOSetMovieMovie has taken the movie, whether or not it can
+// give it back: the openers answer the Movie, the movie is disposed of once
+// (by the Movie), and getMovieMovie is never asked for.
+TEST_F(ReliabilityTest, AHostThatCannotGiveAMovieBackStillGetsItOnce) {
+    simhost::MakeEntryMissing("getMovieMovie");
+    LoadMovoraOnly();
+    std::vector<uint8_t> bytes = ReadFixture("animation-rle.mov");
+    HeldString data(std::string(bytes.begin(), bytes.end()));
+    HeldObject fromString(
+        Call("OpenMovieFromStringZVK", {simhost::Value::Str(data), simhost::Value::Nil(), simhost::Value::Nil()}).object);
+    EXPECT_NE(fromString.get(), nullptr);
+    Movie handed = NewFixtureMovie(bytes);
+    HeldObject fromHandle(Call("OpenMovieHandleZVK", {simhost::Value::Int(reinterpret_cast<int32_t>(handed))}).object);
+    EXPECT_NE(fromHandle.get(), nullptr);
+    EXPECT_EQ(QTSubstituteLiveCount(kQTSubstituteLiveMovies), 2);
+    EXPECT_EQ(simhost::LookupCount("getMovieMovie"), 0);
+}
+
 }  // namespace
 }  // namespace kivotest

@@ -68,6 +68,11 @@ Outcome ReliabilityTest::Run(const Scenario& scenario, Injection injection, int 
     if (int32_t live = QTSubstituteLiveTotal()) {
         outcome.leftBehind.push_back(std::to_string(live) + " QuickTime object(s) left live");
     }
+    if (QTSubstituteMisuseCount() != 0) {
+        char report[1024];
+        QTSubstituteMisuseReport(report, sizeof report);
+        outcome.leftBehind.push_back(std::string("QuickTime misused: ") + report);
+    }
     CGrafPtr portAfter = nullptr;
     GDHandle deviceAfter = nullptr;
     GetGWorld(&portAfter, &deviceAfter);

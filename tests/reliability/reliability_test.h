@@ -21,7 +21,7 @@ struct Outcome {
     bool fired = false;           // the armed failure happened within the call
     std::string result;           // Describe() of the call's result
     std::vector<std::string> audit;       // the host's findings: references leaked or over-released
-    std::vector<std::string> leftBehind;  // live QuickTime objects, a changed port
+    std::vector<std::string> leftBehind;  // live QuickTime objects, misuses of QuickTime, a changed port
 };
 
 class ReliabilityTest : public MediaTest {
