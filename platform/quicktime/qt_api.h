@@ -426,6 +426,7 @@ enum {
   cantFindHandler = -2003,
   couldNotUseAnExistingSample = -2052,
   editingNotAllowed = -9995, /* a movie controller whose editing is off */
+  kFullNativePath = 0, /* NativePathNameToFSSpec: the name is a whole path */
   fsRdPerm = 1,
   fsWrPerm = 2,
   fsRdWrPerm = 3,

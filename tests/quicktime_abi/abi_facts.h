@@ -1,0 +1,45 @@
+// QuickTime for Windows' binary interface as its SDK gives it, read from the
+// tables in tests/fixtures/quicktime-abi/: the oracle of every conformance
+// test here.
+#ifndef KIVO_TESTS_QUICKTIME_ABI_FACTS_H
+#define KIVO_TESTS_QUICKTIME_ABI_FACTS_H
+
+#include <stdint.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qtabi {
+
+// Operation name -> dispatcher selector.
+const std::map<std::string, uint32_t>& Selectors();
+
+struct ComponentCall {
+    int16_t what;
+    std::vector<std::string> parameters;  // after the instance, in params[] order
+};
+// Component call name -> its selector and parameters.
+const std::map<std::string, ComponentCall>& ComponentCalls();
+
+// (record, field) -> byte offset; the field "(size)" gives the record's size.
+const std::map<std::pair<std::string, std::string>, int32_t>& Layouts();
+
+// Constant name -> value.
+const std::map<std::string, int64_t>& Constants();
+
+// One row of a side's own declarations, to hold against the facts.
+struct Measured {
+    const char* record;
+    const char* field;  // "(size)" for the record's size
+    int32_t bytes;
+};
+struct Valued {
+    const char* name;
+    int64_t value;
+};
+
+}  // namespace qtabi
+
+#endif
