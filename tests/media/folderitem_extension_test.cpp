@@ -217,6 +217,35 @@ TEST_F(FolderItems, OnAnOldHostThePropertiesMethodTakesEveryArgument) {
     EXPECT_EQ(QTSubstituteMovieFlags(MovieOf(Value::Obj(movie))), newMovieActive | newMovieAsyncOK);
 }
 
+// QuickTime for Windows keeps a file name of up to 255 bytes in a file
+// specification: a 200-byte name goes through every method whole (under
+// AddressSanitizer, a specification of the Macintosh's 70 bytes would be
+// overrun here), and a longer one is refused.
+TEST_F(FolderItems, ALongFileNameGoesThroughWhole) {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "kivo-long-names";
+    std::filesystem::create_directories(folder);
+    std::string name = std::string(196, 'n') + ".mov";
+    ASSERT_EQ(name.size(), 200u);
+    std::filesystem::path file = folder / name;
+    std::filesystem::copy_file(FixturePath("animation-rle.mov"), file, std::filesystem::copy_options::overwrite_existing);
+    {
+        HeldObject item(simhost::NewFolderItem(file.string()));
+        EXPECT_TRUE(Method(item, "IsMovieFileZVK").boolean);
+        EXPECT_FALSE(Method(item, "IsPictureFileZVK").boolean);
+        HeldObject movie(Method(item, "OpenAsMovieZVK").object);
+        ASSERT_NE(movie.get(), nullptr);
+        Movie opened = MovieOf(Value::Obj(movie));
+        EXPECT_EQ(GetMovieTimeScale(opened), 1000);  // ffprobe: time scale 1000, 0.3 s
+        EXPECT_EQ(GetMovieDuration(opened), 300);
+        HeldObject editable(Method(item, "OpenAsEditableMovieWithFlagsZVK", {Value::Int(0)}).object);
+        EXPECT_NE(editable.get(), nullptr);
+    }
+    std::filesystem::remove(file);
+    HeldObject tooLong(simhost::NewFolderItem((folder / (std::string(300, 'n') + ".mov")).string()));
+    EXPECT_FALSE(Method(tooLong, "IsMovieFileZVK").boolean);
+    EXPECT_EQ(Method(tooLong, "OpenAsMovieZVK").object, nullptr);
+}
+
 TEST_F(FolderItems, APictureHasNoThumbnail) {
     simhost::Pixels pixels;
     pixels.width = pixels.height = 2;
