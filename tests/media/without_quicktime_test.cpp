@@ -2,13 +2,8 @@
 // its failure value until QuickTime becomes findable, and then the next call
 // finds it. Each test runs in a process of its own (see CMakeLists.txt),
 // since a QuickTime once loaded stays loaded.
-#include <cstdlib>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include "host_test.h"
+#include "installation_values.h"
 #include "program_files.h"
 
 namespace kivotest {
@@ -21,30 +16,6 @@ using simhost::Value;
 std::string QuickTimeFolder() { return KIVO_QUICKTIME_FOLDER; }
 std::string EmptyFolder() { return KIVO_EMPTY_FOLDER; }
 
-#ifdef _WIN32
-const char kInstallationKey[] = "Software\\Apple Computer, Inc.\\QuickTime";
-
-void SetInstallationValue(const char* name, const std::string& folder) {
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kInstallationKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                   static_cast<DWORD>(folder.size() + 1));
-    RegCloseKey(key);
-}
-
-void ClearInstallationValues() {
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kInstallationKey, 0, KEY_WRITE, &key) != ERROR_SUCCESS) return;
-    for (const char* name : {"QTSysDir", "QuickTime.qts folder", "QTExtDir"}) RegDeleteValueA(key, name);
-    RegCloseKey(key);
-}
-#else
-void SetInstallationValue(const char* name, const std::string& folder) { setenv(name, folder.c_str(), 1); }
-void ClearInstallationValues() {
-    for (const char* name : {"QTSysDir", "QTExtDir"}) unsetenv(name);
-}
-#endif
 
 class WithoutQuickTime : public HostTest {
 protected:
