@@ -63,6 +63,14 @@ TEST_F(WithoutQuickTime, TheNextCallFindsQuickTimeOnceItIsInstalled) {
     EXPECT_EQ(Call("LastQuickTimeErrorZVK").integer, 0);
 }
 
+TEST_F(WithoutQuickTime, AQuickTimeWithoutAllThreeEntriesIsNone) {
+    SetInstallationValue("QTSysDir", KIVO_PARTIAL_QUICKTIME_FOLDER);
+    for (int call = 0; call < 2; ++call) {  // and again, when the library is already loaded
+        EXPECT_EQ(Call("LastQuickTimeErrorZVK").integer, -2095);
+        EXPECT_EQ(Speed(), 2800);
+    }
+}
+
 struct Installation {
     const char* value;
     bool inQuickTimeFolder;  // else in a folder without QuickTime.qts
