@@ -35,6 +35,11 @@ bool MediaSession::Close(const DemoContext& context) {
         context.out << "QuickTime still holds " << left << " objects\n";
         clean = false;
     }
+    char misuses[1024];
+    if (QTSubstituteMisuseReport(misuses, sizeof misuses) != 0) {
+        context.out << "QuickTime was misused:\n" << misuses;
+        clean = false;
+    }
     return clean;
 }
 
