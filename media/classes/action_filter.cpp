@@ -26,7 +26,7 @@ ControllerFilterData* DataOf(HostObject instance) {
 // value rather than an address.
 qt::Boolean QT_CALL ActionFilterProcedure(qt::MovieController /*controller*/, int16_t action, void* params,
                                           int32_t refCon) {
-    auto instance = reinterpret_cast<HostObject>(refCon);
+    HostObject instance = InstanceOfReference(refCon);
     if (instance == nullptr) return 0;
     auto handler = reinterpret_cast<ActionHandler>(GetEventInstance(instance, &kEvents[0]));
     if (handler == nullptr) return 0;

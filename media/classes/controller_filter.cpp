@@ -1,5 +1,7 @@
 #include "controller_filter.h"
 
+#include <new>
+
 #include "core/quicktime.h"
 
 namespace movora {
@@ -8,10 +10,56 @@ using namespace kivo;
 
 namespace {
 
-void RemoveFilter(HostObject player) {
-    if (player == nullptr) return;
-    if (auto controller = static_cast<qt::MovieController>(getMoviePlayerController(player)))
-        qt::MCSetActionFilterWithRefCon(controller, nullptr, 0);
+// The cells are the library's own data, so that a dead cell, which must stay
+// for as long as some controller may hold it, is never a block of the heap
+// that nothing points to; only past their number do cells come from the heap.
+FilterCell g_cells[64];
+FilterCell* g_freeCells = nullptr;
+FilterCell* g_deadHeapCells = nullptr;
+bool g_cellsThreaded = false;
+
+bool IsOwnCell(const FilterCell* cell) { return cell >= g_cells && cell < g_cells + MOVORA_COUNT(g_cells); }
+
+FilterCell* NewCell(HostObject instance) {
+    if (!g_cellsThreaded) {
+        for (FilterCell& cell : g_cells) {
+            cell.next = g_freeCells;
+            g_freeCells = &cell;
+        }
+        g_cellsThreaded = true;
+    }
+    FilterCell* cell = g_freeCells;
+    if (cell != nullptr) {
+        g_freeCells = cell->next;
+    } else {
+        cell = new (std::nothrow) FilterCell;
+        if (cell == nullptr) return nullptr;
+    }
+    *cell = FilterCell{instance, nullptr, nullptr};
+    return cell;
+}
+
+// True when the controller answered that it no longer carries the filter.
+bool RemoveFilter(HostObject player) {
+    if (player == nullptr) return true;
+    auto controller = static_cast<qt::MovieController>(getMoviePlayerController(player));
+    return controller != nullptr && qt::MCSetActionFilterWithRefCon(controller, nullptr, 0) == 0;
+}
+
+// A dead cell of the library's own stays where it is; one from the heap is
+// kept in a list.
+void Retire(FilterCell* cell, bool controllerLetGo) {
+    cell->instance = nullptr;
+    cell->attachedPlayer = nullptr;
+    if (controllerLetGo && IsOwnCell(cell)) {
+        cell->next = g_freeCells;
+        g_freeCells = cell;
+    } else if (controllerLetGo) {
+        delete cell;
+    } else if (!IsOwnCell(cell)) {
+        cell->next = g_deadHeapCells;
+        g_deadHeapCells = cell;
+    }
 }
 
 }  // namespace
@@ -20,28 +68,36 @@ void RemoveFilter(HostObject player) {
 // the host program has written into Player since: no controller is left
 // calling an instance that is gone.
 void DetachPlayer(ControllerFilterData* data) {
-    RemoveFilter(data->attachedPlayer);
-    if (data->attachedPlayer != nullptr) KIVOUnlockObject(data->attachedPlayer);
-    data->attachedPlayer = nullptr;
+    if (FilterCell* cell = data->cell) {
+        data->cell = nullptr;
+        HostObject attached = cell->attachedPlayer;
+        Retire(cell, RemoveFilter(attached));
+        if (attached != nullptr) KIVOUnlockObject(attached);
+    }
     if (data->player != nullptr) KIVOUnlockObject(data->player);
     data->player = nullptr;
 }
 
-// Player and the private field each hold a reference of their own, so that
-// a host assignment to Player drops only Player's.
+// Player and the cell each hold a reference of their own, so that a host
+// assignment to Player drops only Player's.
 int32_t AttachPlayer(HostObject instance, ControllerFilterData* data, HostObject mplayer,
                      qt::MCActionFilterWithRefCon procedure) {
     DetachPlayer(data);
     if (mplayer == nullptr) return -1;
     auto controller = static_cast<qt::MovieController>(getMoviePlayerController(mplayer));
     if (controller == nullptr) return -1;
-    qt::ComponentResult answer =
-        qt::MCSetActionFilterWithRefCon(controller, procedure, reinterpret_cast<int32_t>(instance));
-    if (answer != 0) return answer;
+    FilterCell* cell = NewCell(instance);
+    if (cell == nullptr) return -1;
+    qt::ComponentResult answer = qt::MCSetActionFilterWithRefCon(controller, procedure, reinterpret_cast<int32_t>(cell));
+    if (answer != 0) {
+        Retire(cell, false);  // a controller that answered an error may still have taken it
+        return answer;
+    }
     KIVOLockObject(mplayer);
     data->player = mplayer;
     KIVOLockObject(mplayer);
-    data->attachedPlayer = mplayer;
+    cell->attachedPlayer = mplayer;
+    data->cell = cell;
     return 0;
 }
 

@@ -9,18 +9,36 @@
 
 namespace movora {
 
+// What a controller holds as the filter's reference value: a cell of the
+// plug-in's own that names the instance. A cell is given back only once its
+// controller has let go of the filter; when that is not certain (the removal
+// failed, or the player had no controller left to ask) it stays, marked dead,
+// so that a late call of the procedure finds no instance instead of a gone one.
+struct FilterCell {
+    HostObject instance;        // null once the cell is dead
+    HostObject attachedPlayer;  // the player whose controller was given the filter
+    FilterCell* next;           // in the list of free cells, or of dead ones
+};
+
 struct ControllerFilterData {
-    HostObject player;          // Player: the host's to read and write
-    HostObject attachedPlayer;  // the player whose controller carries the filter
+    HostObject player;  // Player: the host's to read and write
+    FilterCell* cell;   // while attached
 };
 static_assert(sizeof(ControllerFilterData) == 8, "ControllerFilterData layout");
 
 void DetachPlayer(ControllerFilterData* data);
 
-// Installs the procedure on mplayer's controller with the instance as its
-// reference value: 0, -1 for no player or no controller, or QuickTime's answer.
+// Installs the procedure on mplayer's controller with a new cell naming the
+// instance as its reference value: 0, -1 for no player, no controller or no
+// memory for the cell, or QuickTime's answer.
 int32_t AttachPlayer(HostObject instance, ControllerFilterData* data, HostObject mplayer,
                      qt::MCActionFilterWithRefCon procedure);
+
+// The instance a filter procedure's reference value names; null for 0 and
+// for a dead cell.
+inline HostObject InstanceOfReference(int32_t refCon) {
+    return refCon != 0 ? reinterpret_cast<const FilterCell*>(refCon)->instance : nullptr;
+}
 
 // Keeps the port and device current when the handler ran, as they were before.
 class SavedGraphicsWorld {

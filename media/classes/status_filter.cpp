@@ -41,7 +41,7 @@ uint8_t RaiseAction(HostObject instance, const qt::QTStatusStringRecord* status)
 
 __attribute__((noinline)) qt::Boolean ReportStatus(void* params, int32_t refCon) {
     SavedGraphicsWorld world;
-    auto instance = reinterpret_cast<HostObject>(refCon);
+    HostObject instance = InstanceOfReference(refCon);
     if (instance == nullptr) return 0;
     return RaiseAction(instance, static_cast<const qt::QTStatusStringRecord*>(params));
 }

@@ -63,12 +63,21 @@ protected:
         int32_t refCon = 0;
         return QTSubstituteControllerFilter(controller, &refCon) ? refCon : 0;
     }
+    // The instance whose handler the controller's filter reports to: the one
+    // that sees a status string the controller is asked to show; null for none.
+    static HostObject ReportsTo(MovieController controller) {
+        g_seen.clear();
+        QTSubstituteControllerShowStatus(controller, "probe", 0);
+        HostObject instance = g_seen.empty() ? nullptr : g_seen.back().instance;
+        g_seen.clear();
+        return instance;
+    }
 };
 
 TEST_P(Filters, AttachInstallsTheInstanceOnThePlayersController) {
     HeldObject filter(NewFilter());
     EXPECT_EQ(Attach(filter, player_), 0);
-    EXPECT_EQ(RefConOf(controller_), reinterpret_cast<int32_t>(filter.get()));
+    EXPECT_EQ(ReportsTo(controller_), filter.get());
     HeldObject attached(simhost::GetProperty(filter, "Player").object);  // the host hands out a reference
     EXPECT_EQ(attached.get(), player_);
     simhost::CallMethod(filter, "Close");
@@ -156,7 +165,7 @@ TEST_P(Filters, AttachingElsewhereMovesTheFilter) {
         ASSERT_EQ(Attach(filter, player_), 0);
         ASSERT_EQ(Attach(filter, otherPlayer), 0);
         EXPECT_EQ(QTSubstituteControllerFilter(controller_, nullptr), nullptr);
-        EXPECT_EQ(RefConOf(otherController), reinterpret_cast<int32_t>(filter.get()));
+        EXPECT_EQ(ReportsTo(otherController), filter.get());
         EXPECT_EQ(simhost::ReferenceCount(player_), 1) << "the first player's references are dropped";
     }
     EXPECT_EQ(QTSubstituteControllerFilter(otherController, nullptr), nullptr) << "the destructor detaches";
@@ -208,10 +217,7 @@ TEST_P(Filters, NoEndingLeavesAControllerCallingAGoneInstance) {
             ExpectMisuses(1, "the filter's removal reaches the disposed controller");
         }
         if (controller) {
-            int32_t refCon = 0;
-            if (QTSubstituteControllerFilter(controller, &refCon)) {
-                EXPECT_NE(refCon, reinterpret_cast<int32_t>(filter)) << "the gone instance is still installed";
-            }
+            EXPECT_NE(ReportsTo(controller), filter) << "the gone instance is still installed";
             QTSubstituteControllerShowStatus(controller, "after", 0);
             MCIdle(controller);
             for (const Seen& seen : g_seen) EXPECT_NE(seen.instance, filter);
@@ -233,9 +239,35 @@ TEST_P(Filters, ClosingEitherOfTwoFiltersOnOnePlayerRemovesTheFilter) {
         HeldObject first(NewFilter()), second(NewFilter());
         ASSERT_EQ(Attach(first, player_), 0);
         ASSERT_EQ(Attach(second, player_), 0);
-        EXPECT_EQ(RefConOf(controller_), reinterpret_cast<int32_t>(second.get()));
+        EXPECT_EQ(ReportsTo(controller_), second.get());
         simhost::CallMethod(closed == 0 ? first : second, "Close");
         EXPECT_EQ(QTSubstituteControllerFilter(controller_, nullptr), nullptr);
+    }
+}
+
+// A controller that fails to let go of the filter when the instance goes
+// keeps calling the procedure: the call finds the instance gone and answers
+// false, without a word to the host about the gone instance.
+TEST_P(Filters, AControllerThatKeepsTheFilterOfAGoneInstanceGetsFalse) {
+    for (bool handled : {false, true}) {
+        HostObject filter = NewFilter();
+        ASSERT_EQ(Attach(filter, player_), 0);
+        MCActionFilterWithRefCon procedure = QTSubstituteControllerFilter(controller_, nullptr);
+        int32_t refCon = RefConOf(controller_);
+        g_answer = handled ? 1 : 0;
+        QTSubstituteFailOperation(1);  // the removal, the destructor's one operation
+        simhost::Release(filter);
+        QTSubstituteFailOperation(0);
+        ASSERT_EQ(QTSubstituteControllerFilter(controller_, nullptr), procedure) << "the controller kept the filter";
+        QTStatusStringRecord status{0, const_cast<char*>("late")};
+        EXPECT_EQ(procedure(controller_, mcActionShowStatusString, &status, refCon), 0);
+        QTSubstituteControllerShowStatus(controller_, "late", 0);
+        MCIdle(controller_);
+        EXPECT_TRUE(g_seen.empty());
+        char text[16];
+        QTSubstituteControllerStatusString(controller_, text, sizeof text, nullptr);
+        EXPECT_STREQ(text, "late") << "the controller went on with the action";
+        MCSetActionFilterWithRefCon(controller_, nullptr, 0);
     }
 }
 
