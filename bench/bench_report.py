@@ -21,6 +21,7 @@ import ratio_chart  # noqa: E402
 # Timed by the wall clock: ffmpeg runs in a process of its own.
 WALL_CLOCK = {"AnimationCompressorFrames", "FfmpegQtrleFrames"}
 PENDING = 3  # exit status of a counting scenario whose work is not there yet
+CALLS_PER_ITERATION = 1000  # of the entry loops in one benchmark iteration
 
 
 class Figure:
@@ -122,14 +123,31 @@ def ratio(name, value, goal, at_most=True, note=""):
     return Figure(name, goal_text(goal, at_most, "x"), value, met, "x", note, charted=(value, goal, at_most))
 
 
-def slot_figures(build, out, medians, errors, what, scenario, loop, direct_loop, timing, direct_timing):
-    figures = [ratio_figure(f"{what}: time against a direct call", 1.10, medians, errors, timing, direct_timing)]
+# What "direct" is for a QuickTime operation: the way every QuickTime for
+# Windows program reaches it, so that the figure is Movora's own cost.
+QUICKTIME_DIRECT = ("HLock through the client library's stub (mov eax, selector; jmp [dispatcher]); "
+                    "both ways reach the substitute's theQuickTimeDispatcher and its HLock on a live handle")
+
+
+def slot_figures(build, out, medians, errors, what, direct_way, scenario, loops, timings, shared=()):
+    """Time and instructions of one call the plug-in's way (loops[0], timings[0]) against the direct way.
+    shared: (label, callee pattern) of the work both ways reach alike, whose instructions the note gives."""
+    time = ratio_figure(f"{what}: time against a direct call", 1.10, medians, errors, *timings)
+    if time.value is not None:
+        time.note = f"direct: {direct_way}; {medians[timings[0]] / CALLS_PER_ITERATION:.3g} against " \
+                    f"{medians[timings[1]] / CALLS_PER_ITERATION:.3g} ns per call"
     calls = 100000
-    through, _, _ = instructions_per_call(build, out, scenario, calls, loop)
-    direct, _, _ = instructions_per_call(build, out, scenario + "-direct", calls, direct_loop)
+    through, answer, costs = instructions_per_call(build, out, scenario, calls, loops[0])
+    direct, direct_answer, _ = instructions_per_call(build, out, scenario + "-direct", calls, loops[1])
+    name = f"{what}: extra instructions per call"
+    if through is None or direct is None:
+        return [time, Figure(name, "≤ 4", pending=(answer if through is None else direct_answer)["pending"])]
     extra = round(through - direct, 2)
-    figures.append(Figure(f"{what}: extra instructions per call", "≤ 4", extra, extra <= 4))
-    return figures
+    note = f"{through:.1f} against {direct:.1f} instructions per call"
+    alike = [f"{label} {costs.inclusive_matching(pattern) / calls:.1f}" for label, pattern in shared]
+    if alike:
+        note += "; of these, both ways spend alike: " + ", ".join(alike)
+    return [time, Figure(name, "≤ 4", extra, extra <= 4, note=note)]
 
 
 def filter_figures(build, out, medians, errors):
@@ -205,7 +223,9 @@ def picture_figures(build, out, medians, errors, pictures):
                 costs.calls_from(r"Movora", QUICKTIME_MAKERS))
         figures.append(Figure(name, "0", made, made == 0))
     figures.append(ratio_figure("AddPicture 640x480: time against the same QuickTime calls made directly", 1.05,
-                                medians, errors, "AddPictureThroughPlugin", "AddPictureDirect"))
+                                medians, errors, "AddPictureThroughPlugin", "AddPictureDirect",
+                                note="direct: AddPicture's QuickTime calls in its order, through the substitute's "
+                                     "client stubs"))
     return figures
 
 
@@ -272,12 +292,16 @@ def main():
 
     medians, errors, counters = run_timings(args.build, args.out, args.repetitions)
     figures = []
-    figures += slot_figures(args.build, args.out, medians, errors, "Host entry through its binder", "binder",
-                            "KivoBenchLockThroughBinder", "KivoBenchLockDirectly",
-                            "HostEntryThroughBinder", "HostEntryDirect")
-    figures += slot_figures(args.build, args.out, medians, errors, "QuickTime operation through its slot", "slot",
-                            "KivoBenchHLockThroughSlot", "KivoBenchHLockDirectly",
-                            "QuickTimeThroughSlot", "QuickTimeDirect")
+    figures += slot_figures(args.build, args.out, medians, errors, "Host entry through its binder",
+                            "the same host entry through a function pointer kept in memory", "binder",
+                            ("KivoBenchLockThroughBinder", "KivoBenchLockDirectly"),
+                            ("HostEntryThroughBinder", "HostEntryDirect"))
+    figures += slot_figures(args.build, args.out, medians, errors,
+                            "QuickTime operation through its dispatcher stub", QUICKTIME_DIRECT, "quicktime",
+                            ("KivoBenchHLockThroughMovora", "KivoBenchHLockThroughClientStub"),
+                            ("QuickTimeThroughMovoraStub", "QuickTimeThroughClientStub"),
+                            shared=(("the substitute's route lookup", r"^qts_RouteOf$"),
+                                    ("its HLock", r"^HLock$")))
     figures += filter_figures(args.build, args.out, medians, errors)
     figures += picture_figures(args.build, args.out, medians, errors, args.pictures)
     figures.append(open_figure(medians, errors))

@@ -91,8 +91,6 @@ PluginSession::~PluginSession() {
     QTSubstituteReset();
 }
 
-void* QuickTimeOperation(const char* name) { return theQuickTimeDispatcher(name); }
-
 void* HostEntry(const char* name) { return simhost::Resolver()(name); }
 
 void* ModuleMethodFunction(const std::string& declarationStart) {

@@ -1,5 +1,7 @@
 // What every benchmark stands on: the simulated host with a plug-in loaded
-// as the host loads it, and QuickTime.qts fresh, as the tests have them.
+// as the host loads it, and QuickTime.qts fresh, as the tests have them. The
+// benchmarks reach QuickTime's operations as any client does, through the
+// substitute's client stubs (qt_api.h).
 // The host entries that make or take something are counted on their way to
 // the host, so that a benchmark can say what the plug-in made per call.
 #ifndef KIVO_BENCH_SESSION_H
@@ -37,13 +39,6 @@ public:
 private:
     simhost::PluginLibrary library_;
 };
-
-// QuickTime's operation of that name in the loaded substitute, or null.
-void* QuickTimeOperation(const char* name);
-template <typename Function>
-Function QuickTimeOperationAs(const char* name) {
-    return reinterpret_cast<Function>(QuickTimeOperation(name));
-}
 
 // A host entry as the simulated host answers it, or null.
 void* HostEntry(const char* name);

@@ -29,6 +29,14 @@ int Done(int32_t count, const HostMakes& start = Made()) {
     return 0;
 }
 
+// HLock through one of the two stubs, on a handle that must stay live.
+int QuickTimeCalls(void (*loop)(char**, int32_t), int32_t count) {
+    PrepareEntryLoops();
+    loop(LoopHandle(), count);
+    std::string fault = EntryLoopsFault();
+    return fault.empty() ? Done(count) : Pending(fault);
+}
+
 // The direct lookups have a function of their own for callgrind to collect.
 __attribute__((noinline)) void LookUpEventsDirectly(AttachedFilter& filter, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
@@ -45,7 +53,7 @@ int FilterActions(const char* className, int32_t count, bool directLookups) {
     if (directLookups) {
         LookUpEventsDirectly(filter, count);
     } else {
-        for (int32_t i = 0; i < count; ++i) filter.ActOnFilteredController(kIdleAction);
+        for (int32_t i = 0; i < count; ++i) filter.ActOnFilteredController(mcActionIdle);
     }
     return Done(count, start);
 }
@@ -122,8 +130,8 @@ int main(int argc, char** argv) {
     const std::map<std::string, std::function<int()>> scenarios = {
         {"binder", [&] { PrepareEntryLoops(); KivoBenchLockThroughBinder(LoopObject(), count); return Done(count); }},
         {"binder-direct", [&] { PrepareEntryLoops(); KivoBenchLockDirectly(LoopObject(), count); return Done(count); }},
-        {"slot", [&] { PrepareEntryLoops(); KivoBenchHLockThroughSlot(LoopHandle(), count); return Done(count); }},
-        {"slot-direct", [&] { PrepareEntryLoops(); KivoBenchHLockDirectly(LoopHandle(), count); return Done(count); }},
+        {"quicktime", [&] { return QuickTimeCalls(&KivoBenchHLockThroughMovora, count); }},
+        {"quicktime-direct", [&] { return QuickTimeCalls(&KivoBenchHLockThroughClientStub, count); }},
         {"action-filter", [&] { return FilterActions("MoviePlayerActionFilterZVK", count, false); }},
         {"event-lookup", [&] { return FilterActions("MoviePlayerActionFilterZVK", count, true); }},
         {"status-filter", [&] { return FilterActions("QTStatusFilterZVK", count, false); }},

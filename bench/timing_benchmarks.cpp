@@ -13,7 +13,16 @@ namespace {
 
 const int32_t kCallsPerIteration = 1000;
 
-// ---- Host binder and QuickTime slot ----------------------------------------------------------
+// ---- Host binder and QuickTime dispatcher stub -----------------------------------------------
+
+template <void (*Loop)(char**, int32_t)>
+void QuickTimeLoop(benchmark::State& state) {
+    PrepareEntryLoops();
+    for (auto _ : state) Loop(LoopHandle(), kCallsPerIteration);
+    state.SetItemsProcessed(state.iterations() * kCallsPerIteration);
+    std::string fault = EntryLoopsFault();
+    if (!fault.empty()) state.SkipWithError(fault.c_str());
+}
 
 void HostEntryThroughBinder(benchmark::State& state) {
     PrepareEntryLoops();
@@ -25,20 +34,12 @@ void HostEntryDirect(benchmark::State& state) {
     for (auto _ : state) KivoBenchLockDirectly(LoopObject(), kCallsPerIteration);
     state.SetItemsProcessed(state.iterations() * kCallsPerIteration);
 }
-void QuickTimeThroughSlot(benchmark::State& state) {
-    PrepareEntryLoops();
-    for (auto _ : state) KivoBenchHLockThroughSlot(LoopHandle(), kCallsPerIteration);
-    state.SetItemsProcessed(state.iterations() * kCallsPerIteration);
-}
-void QuickTimeDirect(benchmark::State& state) {
-    PrepareEntryLoops();
-    for (auto _ : state) KivoBenchHLockDirectly(LoopHandle(), kCallsPerIteration);
-    state.SetItemsProcessed(state.iterations() * kCallsPerIteration);
-}
+void QuickTimeThroughMovoraStub(benchmark::State& state) { QuickTimeLoop<&KivoBenchHLockThroughMovora>(state); }
+void QuickTimeThroughClientStub(benchmark::State& state) { QuickTimeLoop<&KivoBenchHLockThroughClientStub>(state); }
 BENCHMARK(HostEntryThroughBinder);
 BENCHMARK(HostEntryDirect);
-BENCHMARK(QuickTimeThroughSlot);
-BENCHMARK(QuickTimeDirect);
+BENCHMARK(QuickTimeThroughMovoraStub);
+BENCHMARK(QuickTimeThroughClientStub);
 
 // ---- Action filter without a handler ---------------------------------------------------------
 
@@ -54,9 +55,9 @@ void ControllerAction(benchmark::State& state) {
     }
     for (auto _ : state) {
         if (filtered) {
-            filter.ActOnFilteredController(kIdleAction);
+            filter.ActOnFilteredController(mcActionIdle);
         } else {
-            filter.ActOnBareController(kIdleAction);
+            filter.ActOnBareController(mcActionIdle);
         }
     }
 }

@@ -8,37 +8,42 @@
 
 namespace kivobench {
 
-// ---- Binder and slot loops -----------------------------------------------------------------
+// ---- Entry loops ---------------------------------------------------------------------------
 
 namespace {
 
 volatile int32_t g_entryCalls = 0;
 
 void KIVO_CALL LockNothing(HostObject) { g_entryCalls = g_entryCalls + 1; }
-void QT_CALL HLockNothing(Handle) { g_entryCalls = g_entryCalls + 1; }
 
 void* KIVO_CALL LoopResolver(const char* name) {
     return std::string(name) == "KIVOLockObject" ? reinterpret_cast<void*>(&LockNothing) : nullptr;
 }
-void* QT_CALL LoopDispatcher(const char* name) {
-    return std::string(name) == "HLock" ? reinterpret_cast<void*>(&HLockNothing) : nullptr;
-}
 
 char* g_loopPointer = nullptr;
+Handle g_loopHandle = nullptr;
 
 }  // namespace
 
 void PrepareEntryLoops() {
     KivoBenchUseResolver(&LoopResolver);
     KivoBenchUseLockEntry(&LockNothing);
-    KivoBenchUseDispatcher(&LoopDispatcher);
-    KivoBenchUseHLockEntry(&HLockNothing);
-    KivoBenchLockThroughBinder(LoopObject(), 1);  // fills the slots
-    KivoBenchHLockThroughSlot(LoopHandle(), 1);
+    KivoBenchLockThroughBinder(LoopObject(), 1);  // fills the binder's slot
+    QTSubstituteReset();
+    g_loopHandle = NewHandle(4);
+    KivoBenchUseClientDispatcher(reinterpret_cast<void*>(&theQuickTimeDispatcher));
+    KivoBenchReachQuickTime();  // binds Movora's dispatcher slot
 }
 
 HostObject LoopObject() { return reinterpret_cast<HostObject>(&g_loopPointer); }
-char** LoopHandle() { return &g_loopPointer; }
+char** LoopHandle() { return g_loopHandle; }
+
+std::string EntryLoopsFault() {
+    if (g_loopHandle == nullptr) return "no handle from NewHandle";
+    if (!KivoBenchReachQuickTime()) return "Movora does not reach QuickTime";
+    if (QTSubstituteMisuseCount() != 0) return "QuickTime counted misuses";
+    return "";
+}
 
 // ---- Controller filters --------------------------------------------------------------------
 
@@ -65,19 +70,14 @@ AttachedFilter::AttachedFilter(const char* className) {
     Attach attach = reinterpret_cast<Attach>(ClassMethodFunction(className, "Attach("));
     getEventInstance_ = reinterpret_cast<decltype(getEventInstance_)>(HostEntry("GetEventInstance"));
     movie_ = OpenFixtureMovie(movieBytes_);
-    std::string missing = qt_.Resolve();
-    if (!missing.empty()) {
-        pending_ = "QuickTime lacks " + missing;
-        return;
-    }
     if (record == nullptr || attach == nullptr || record->eventCount == 0 || movie_ == nullptr) {
         pending_ = std::string(className) + " or its movie is not there";
         return;
     }
     eventWord_ = record->events[0].hostWord;
     Rect box = {0, 0, 120, 160};
-    filtered_ = qt_.NewMovieController(movie_, &box, 0);
-    bare_ = qt_.NewMovieController(movie_, &box, 0);
+    filtered_ = NewMovieController(movie_, &box, 0);
+    bare_ = NewMovieController(movie_, &box, 0);
     player_ = simhost::NewMoviePlayer(filtered_);
     instance_ = simhost::NewInstance(className);
     if (filtered_ == nullptr || bare_ == nullptr || instance_ == nullptr) {
@@ -91,8 +91,8 @@ AttachedFilter::AttachedFilter(const char* className) {
 AttachedFilter::~AttachedFilter() {
     simhost::Release(instance_);  // its destructor detaches the filter
     simhost::Release(player_);
-    if (filtered_ != nullptr) qt_.DisposeMovieController(filtered_);
-    if (bare_ != nullptr) qt_.DisposeMovieController(bare_);
+    if (filtered_ != nullptr) DisposeMovieController(filtered_);
+    if (bare_ != nullptr) DisposeMovieController(bare_);
     if (movie_ != nullptr) DisposeMovie(movie_);
 }
 
@@ -101,6 +101,16 @@ AttachedFilter::~AttachedFilter() {
 namespace {
 
 const Rect kFrame = {0, 0, kFrameHeight, kFrameWidth};
+// A pixel map's rowBytes carries flags in its top bits.
+const int32_t kRowBytesMask = 0x3FFF;
+
+// A world's own bit map, as CopyBits takes it: its port's.
+const BitMap* PortBits(GWorldPtr world) { return &reinterpret_cast<const GrafPort*>(world)->portBits; }
+
+// The sample description handle that CompressImage fills.
+ImageDescriptionHandle AsDescription(Handle description) {
+    return reinterpret_cast<ImageDescriptionHandle>(description);
+}
 
 simhost::Pixels PictureOfFrame(bool plain) {
     simhost::Pixels pixels;
@@ -123,7 +133,6 @@ simhost::Pixels PictureOfFrame(bool plain) {
 }  // namespace
 
 PictureTrack::PictureTrack(bool plainPicture) {
-    std::string missing = qt_.Resolve();
     addPicture_ = reinterpret_cast<decltype(addPicture_)>(ClassMethodFunction("QTPictureMovieTrackZVK", "AddPicture("));
     typedef uint8_t(KIVO_CALL * CreateTrack)(HostObject, HostObject, int32_t, int32_t);
     CreateTrack createTrack =
@@ -131,11 +140,11 @@ PictureTrack::PictureTrack(bool plainPicture) {
     draw_ = reinterpret_cast<decltype(draw_)>(HostEntry("drawPicturePrimitive"));
     typedef void(KIVO_CALL * SetMovieMovie)(HostObject, void*);
     SetMovieMovie setMovieMovie = reinterpret_cast<SetMovieMovie>(HostEntry("KIVOSetMovieMovie"));
-    if (!missing.empty() || addPicture_ == nullptr || createTrack == nullptr) {
-        pending_ = missing.empty() ? "QTPictureMovieTrackZVK is not there" : "QuickTime lacks " + missing;
+    if (addPicture_ == nullptr || createTrack == nullptr) {
+        pending_ = "QTPictureMovieTrackZVK is not there";
         return;
     }
-    movie_ = qt_.NewMovie(newMovieActive);
+    movie_ = NewMovie(newMovieActive);
     hostMovie_ = simhost::NewInstance("EditableMovie");
     setMovieMovie(hostMovie_, movie_);  // the host Movie now disposes of it
     picture_ = simhost::NewPicture(PictureOfFrame(plainPicture));
@@ -154,14 +163,14 @@ PictureTrack::PictureTrack(bool plainPicture) {
 
 // What CreateTrack makes, made here for the direct calls.
 void PictureTrack::PrepareDirectTrack() {
-    Track track = qt_.NewMovieTrack(movie_, kFrameWidth << 16, kFrameHeight << 16, 0);
-    media_ = track != nullptr ? qt_.NewTrackMedia(track, VideoMediaType, 600, nullptr, 0) : nullptr;
+    Track track = NewMovieTrack(movie_, kFrameWidth << 16, kFrameHeight << 16, 0);
+    media_ = track != nullptr ? NewTrackMedia(track, VideoMediaType, 600, nullptr, 0) : nullptr;
     int32_t size = 0;
-    if (media_ == nullptr || qt_.BeginMediaEdits(media_) != 0 ||
-        qt_.NewGWorld(&drawing_, 32, &kFrame, nullptr, nullptr, 0) != 0 ||
-        qt_.NewGWorld(&compression_, 32, &kFrame, nullptr, nullptr, 0) != 0 ||
-        (pixels_ = qt_.GetGWorldPixMap(compression_)) == nullptr || !qt_.LockPixels(pixels_) ||
-        qt_.GetMaxCompressionSize(pixels_, &kFrame, 32, kCodecNormalQuality, kAnimationCodec, nullptr, &size) != 0 ||
+    if (media_ == nullptr || BeginMediaEdits(media_) != 0 ||
+        NewGWorld(&drawing_, 32, &kFrame, nullptr, nullptr, 0) != 0 ||
+        NewGWorld(&compression_, 32, &kFrame, nullptr, nullptr, 0) != 0 ||
+        (pixels_ = GetGWorldPixMap(compression_)) == nullptr || !LockPixels(pixels_) ||
+        GetMaxCompressionSize(pixels_, &kFrame, 32, codecNormalQuality, kAnimationCodecType, nullptr, &size) != 0 ||
         (data_ = NewHandle(size)) == nullptr || (description_ = NewHandle(4)) == nullptr) {
         pending_ = "the direct track cannot be prepared";
         return;
@@ -177,13 +186,17 @@ void PictureTrack::AddDirectly() {
     GetGWorld(&port, &device);
     SetGWorld(drawing_, nullptr);
     HostRect rect = {0, 0, kFrameHeight, kFrameWidth};
-    draw_(qt_.GetPortHDC(drawing_), picture_, &rect, 0);
+    draw_(GetPortHDC(drawing_), picture_, &rect, 0);
     SetGWorld(compression_, nullptr);
-    qt_.CopyBits(qt_.GetPortBitMapForCopyBits(drawing_), qt_.GetPortBitMapForCopyBits(compression_), &kFrame, &kFrame,
-                 kDitherCopy, nullptr);
-    if (qt_.CompressImage(pixels_, &kFrame, kCodecNormalQuality, kAnimationCodec, description_, *data_) == 0) {
-        uint32_t size = static_cast<uint32_t>(reinterpret_cast<ImageDescription*>(*description_)->dataSize);
-        qt_.AddMediaSample(media_, data_, 0, size, 600, description_, 1, 0, nullptr);
+    CopyBits(PortBits(drawing_), PortBits(compression_), &kFrame, &kFrame, ditherCopy, nullptr);
+    int32_t needed = 0;
+    if (GetMaxCompressionSize(pixels_, &kFrame, (*pixels_)->pixelSize, codecNormalQuality, kAnimationCodecType,
+                              nullptr, &needed) == 0 &&
+        needed <= GetHandleSize(data_) &&
+        CompressImage(pixels_, &kFrame, codecNormalQuality, kAnimationCodecType, AsDescription(description_),
+                      *data_) == 0) {
+        uint32_t size = static_cast<uint32_t>((*AsDescription(description_))->dataSize);
+        AddMediaSample(media_, data_, 0, size, 600, description_, 1, 0, nullptr);
     }
     SetGWorld(port, device);
 }
@@ -195,10 +208,10 @@ int32_t PictureTrack::LastError() const {
 PictureTrack::~PictureTrack() {
     if (data_ != nullptr) DisposeHandle(data_);
     if (description_ != nullptr) DisposeHandle(description_);
-    if (pixels_ != nullptr) qt_.UnlockPixels(pixels_);
-    if (drawing_ != nullptr) qt_.DisposeGWorld(drawing_);
-    if (compression_ != nullptr) qt_.DisposeGWorld(compression_);
-    if (media_ != nullptr) qt_.EndMediaEdits(media_);
+    if (pixels_ != nullptr) UnlockPixels(pixels_);
+    if (drawing_ != nullptr) DisposeGWorld(drawing_);
+    if (compression_ != nullptr) DisposeGWorld(compression_);
+    if (media_ != nullptr) EndMediaEdits(media_);
     simhost::Release(instance_);
     simhost::Release(picture_);
     if (hostMovie_ != nullptr) {
@@ -211,15 +224,10 @@ PictureTrack::~PictureTrack() {
 // ---- Animation compressor ------------------------------------------------------------------
 
 AnimationCompressor::AnimationCompressor() {
-    std::string missing = qt_.ResolveCompression();
-    if (!missing.empty()) {
-        pending_ = "QuickTime lacks " + missing;
-        return;
-    }
     int32_t size = 0;
-    if (qt_.NewGWorld(&world_, 32, &kFrame, nullptr, nullptr, 0) != 0 ||
-        (pixels_ = qt_.GetGWorldPixMap(world_)) == nullptr || !qt_.LockPixels(pixels_) ||
-        qt_.GetMaxCompressionSize(pixels_, &kFrame, 32, kCodecNormalQuality, kAnimationCodec, nullptr, &size) != 0 ||
+    if (NewGWorld(&world_, 32, &kFrame, nullptr, nullptr, 0) != 0 ||
+        (pixels_ = GetGWorldPixMap(world_)) == nullptr || !LockPixels(pixels_) ||
+        GetMaxCompressionSize(pixels_, &kFrame, 32, codecNormalQuality, kAnimationCodecType, nullptr, &size) != 0 ||
         (data_ = NewHandle(size)) == nullptr || (description_ = NewHandle(4)) == nullptr) {
         pending_ = "no 32-bit world or Animation compressor";
         return;
@@ -230,17 +238,17 @@ AnimationCompressor::AnimationCompressor() {
 AnimationCompressor::~AnimationCompressor() {
     if (data_ != nullptr) DisposeHandle(data_);
     if (description_ != nullptr) DisposeHandle(description_);
-    if (pixels_ != nullptr) qt_.UnlockPixels(pixels_);
-    if (world_ != nullptr) qt_.DisposeGWorld(world_);
+    if (pixels_ != nullptr) UnlockPixels(pixels_);
+    if (world_ != nullptr) DisposeGWorld(world_);
 }
 
 void AnimationCompressor::DrawFrameIntoWorld(int index) {
-    DrawFrame(index, reinterpret_cast<uint8_t*>(qt_.GetPixBaseAddr(pixels_)), qt_.GetPixRowBytes(pixels_) & 0x3FFF);
+    DrawFrame(index, reinterpret_cast<uint8_t*>(GetPixBaseAddr(pixels_)), (*pixels_)->rowBytes & kRowBytesMask);
 }
 
 int32_t AnimationCompressor::Compress() {
-    if (qt_.CompressImage(pixels_, &kFrame, kCodecNormalQuality, kAnimationCodec, description_, *data_) != 0) return -1;
-    return reinterpret_cast<ImageDescription*>(*description_)->dataSize;
+    if (CompressImage(pixels_, &kFrame, codecNormalQuality, kAnimationCodecType, AsDescription(description_), *data_) != 0) return -1;
+    return (*AsDescription(description_))->dataSize;
 }
 
 // ---- ffmpeg --------------------------------------------------------------------------------

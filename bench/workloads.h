@@ -8,15 +8,18 @@
 #include <string>
 
 #include "bench_session.h"
-#include "quicktime_pipeline.h"
 
 namespace kivobench {
 
-// The binder and slot loops, filled with entries that do next to nothing,
-// so that nothing hides the price of the slot.
+// The entry loops. The host entry does next to nothing, so that nothing
+// hides the price of the binder. The QuickTime loops reach the substitute's
+// own theQuickTimeDispatcher and its HLock on a live handle, in a QuickTime
+// reset for them; both ways pay the same routing and the same HLock.
 void PrepareEntryLoops();
 HostObject LoopObject();
 char** LoopHandle();
+// Empty while every HLock of the loops found its handle live; else why not.
+std::string EntryLoopsFault();
 
 // A Movora filter instance ("MoviePlayerActionFilterZVK" or
 // "QTStatusFilterZVK") attached to a player's controller, with no handler
@@ -29,24 +32,24 @@ public:
     AttachedFilter& operator=(const AttachedFilter&) = delete;
     const std::string& pending() const { return pending_; }
 
-    void ActOnFilteredController(int16_t action) { qt_.MCDoAction(filtered_, action, nullptr); }
-    void ActOnBareController(int16_t action) { qt_.MCDoAction(bare_, action, nullptr); }
+    void ActOnFilteredController(int16_t action) { MCDoAction(filtered_, action, nullptr); }
+    void ActOnBareController(int16_t action) { MCDoAction(bare_, action, nullptr); }
     // The host's GetEventInstance for this instance and event, called directly.
     void* LookUpEventDirectly() { return getEventInstance_(instance_, eventWord_); }
 
 private:
     std::string pending_;
-    ControllerCalls qt_ = {};
     std::vector<uint8_t> movieBytes_;
     Movie movie_ = nullptr;
-    Controller filtered_ = nullptr, bare_ = nullptr;
+    MovieController filtered_ = nullptr, bare_ = nullptr;
     HostObject player_ = nullptr, instance_ = nullptr;
     void*(KIVO_CALL* getEventInstance_)(HostObject, uint32_t) = nullptr;
     uint32_t eventWord_ = 0;
 };
 
 // A QTPictureMovieTrackZVK recording 640x480 pictures into a new movie, and
-// beside it a track fed by the same QuickTime calls made directly.
+// beside it a track fed by the same QuickTime calls made directly, through
+// the substitute's client stubs.
 class PictureTrack {
 public:
     explicit PictureTrack(bool plainPicture = false);
@@ -64,7 +67,6 @@ private:
     void PrepareDirectTrack();
 
     std::string pending_;
-    PicturePipeline qt_ = {};
     HostObject picture_ = nullptr, instance_ = nullptr, hostMovie_ = nullptr;
     void(KIVO_CALL* addPicture_)(HostObject, HostObject) = nullptr;
     void(KIVO_CALL* draw_)(void*, HostObject, const HostRect*, uint32_t) = nullptr;
@@ -90,7 +92,6 @@ public:
 
 private:
     std::string pending_;
-    PicturePipeline qt_ = {};
     GWorldPtr world_ = nullptr;
     PixMapHandle pixels_ = nullptr;
     Handle data_ = nullptr, description_ = nullptr;
