@@ -2,9 +2,11 @@
 """Runs the benchmarks and writes the report: BUILD/bin/kivo-bench (time,
 as ratios within one run), BUILD/bin/kivo-bench-counts under callgrind
 (instructions) and on its own (live counts), kivo-host list under callgrind
-(start-up). Writes OUT/report.md, OUT/ratios.png and the raw results beside.
+(start-up). With --windows, the figures of kivo-bench-wine's run under Wine
+(rows 1, 3 and 5 on the windows-i686 deliverables) stand beside the Linux
+ones. Writes OUT/report.md, OUT/ratios.png and the raw results beside.
 
-usage: bench_report.py BUILD OUT [--repetitions N] [--pictures N]
+usage: bench_report.py BUILD OUT [--repetitions N] [--pictures N] [--windows RESULTS.json]
 """
 
 import argparse
@@ -30,6 +32,7 @@ class Figure:
     def __init__(self, name, goal_text, value=None, met=None, unit="", note="", pending=None, charted=None):
         self.name, self.goal_text, self.value, self.met = name, goal_text, value, met
         self.unit, self.note, self.pending, self.charted = unit, note, pending, charted
+        self.windows = None  # the same figure on windows-i686, where the report gives one
 
     def status(self):
         if self.pending:
@@ -108,7 +111,7 @@ def start_up(build, out, plugin):
 def ratio_figure(name, goal, medians, errors, numerator, denominator, at_most=True, note=""):
     missing = [n for n in (numerator, denominator) if n not in medians]
     if missing:
-        why = "; ".join(dict.fromkeys(errors.get(n, "not run") for n in missing))
+        why = "; ".join(dict.fromkeys(errors.get(n, errors.get("*", "not run")) for n in missing))
         return Figure(name, goal_text(goal, at_most, "x"), pending=why.replace("pending: ", ""))
     value = medians[numerator] / medians[denominator]
     return ratio(name, value, goal, at_most, note)
@@ -129,13 +132,17 @@ QUICKTIME_DIRECT = ("HLock through the client library's stub (mov eax, selector;
                     "both ways reach the substitute's theQuickTimeDispatcher and its HLock on a live handle")
 
 
-def slot_figures(build, out, medians, errors, what, direct_way, scenario, loops, timings, shared=()):
-    """Time and instructions of one call the plug-in's way (loops[0], timings[0]) against the direct way.
-    shared: (label, callee pattern) of the work both ways reach alike, whose instructions the note gives."""
+def slot_figures(build, out, medians, errors, windows, what, direct_way, scenario, loops, timings, shared=()):
+    """Time and instructions of one call the plug-in's way (loops[0], timings[0]) against the direct way,
+    the time on windows-i686 too. shared: (label, callee pattern) of the work both ways reach alike,
+    whose instructions the note gives."""
     time = ratio_figure(f"{what}: time against a direct call", 1.10, medians, errors, *timings)
     if time.value is not None:
         time.note = f"direct: {direct_way}; {medians[timings[0]] / CALLS_PER_ITERATION:.3g} against " \
                     f"{medians[timings[1]] / CALLS_PER_ITERATION:.3g} ns per call"
+    time.windows = ratio_figure(time.name, 1.10, *windows, *timings)
+    if time.windows.value is not None:
+        time.windows.note = f"{windows[0][timings[0]]:.3g} against {windows[0][timings[1]]:.3g} ns per call"
     calls = 100000
     through, answer, costs = instructions_per_call(build, out, scenario, calls, loops[0])
     direct, direct_answer, _ = instructions_per_call(build, out, scenario + "-direct", calls, loops[1])
@@ -150,17 +157,22 @@ def slot_figures(build, out, medians, errors, what, direct_way, scenario, loops,
     return [time, Figure(name, "≤ 4", extra, extra <= 4, note=note)]
 
 
-def filter_figures(build, out, medians, errors):
-    figures = []
-    if "ActionWithFilter" in medians and "ActionWithoutFilter" in medians and "ActionFilterDirectLookup" in medians:
-        own = medians["ActionWithFilter"] - medians["ActionWithoutFilter"]
-        figures.append(ratio("ActionFilterProcedure without a handler: time against a direct GetEventInstance",
-                             own / medians["ActionFilterDirectLookup"], 1.5,
-                             note="the filter's time is the controller's action with it less the action without"))
-    else:
-        figures.append(ratio_figure("ActionFilterProcedure without a handler: time against a direct "
-                                    "GetEventInstance", 1.5, medians, errors, "ActionWithFilter",
-                                    "ActionFilterDirectLookup"))
+def filter_time_figure(medians, errors):
+    """The filter's own time (the controller's action with it less the action without) against the
+    host's GetEventInstance called directly."""
+    name = "ActionFilterProcedure without a handler: time against a direct GetEventInstance"
+    timings = ("ActionWithFilter", "ActionWithoutFilter", "ActionFilterDirectLookup")
+    if not all(n in medians for n in timings):
+        return ratio_figure(name, 1.5, medians, errors, timings[0], timings[2])
+    with_filter, without, lookup = (medians[n] for n in timings)
+    return ratio(name, (with_filter - without) / lookup, 1.5,
+                 note=f"the filter's time is the controller's action with it less the action without: "
+                      f"{with_filter:.3g} less {without:.3g} against {lookup:.3g} ns")
+
+
+def filter_figures(build, out, medians, errors, windows):
+    figures = [filter_time_figure(medians, errors)]
+    figures[0].windows = filter_time_figure(*windows)
     calls = 20000
     procedure, answer, costs = instructions_per_call(build, out, "action-filter", calls, "*ActionFilterProcedure*")
     lookup, _, _ = instructions_per_call(build, out, "event-lookup", calls, "*entry::GetEventInstance*")
@@ -265,14 +277,48 @@ def start_up_figures(build, out):
 
 # ---- the report ------------------------------------------------------------------------------
 
+def read_windows(path):
+    """kivo-bench-wine's medians (ns per call) and errors; when it gave none, every figure's error says why."""
+    if path is None:
+        return {}, {"*": "not run (no --windows results)"}
+    try:
+        with open(path) as file:
+            lines = [line for line in file if line.startswith("{")]
+        results = json.loads(lines[-1])
+        return results["medians"], results["errors"]
+    except (OSError, ValueError, IndexError, KeyError) as error:
+        return {}, {"*": f"no results in {os.path.basename(path)} ({error})"}
+
+
+def windows_cell(figure):
+    if figure.windows is None:
+        return ""
+    status = figure.windows.status()
+    return figure.windows.shown_value() + ("" if status == "pending" else f" ({status})")
+
+
+WINDOWS_METHOD = ("The windows-i686 column: the same workloads built by mingw-w64 (Release, -O2) as the "
+                  "deliverables are, the loops in DLLs compiled as the plug-ins are, Movora.dll loaded by the "
+                  "simulated host and QuickTime.qts reached through its dispatcher, run under Wine. Google "
+                  "Benchmark is not built for mingw, so kivo-bench-wine times them with a loop of its own: the "
+                  "workloads of one figure in interleaved rounds, each round the best of 3 batches of about 5 ms "
+                  "each, the median over 21 rounds; the ratio is of two figures of that one run. The goals are "
+                  "set for linux-i686; the Windows figures are held against the same goals only for comparison.")
+
+
 def write_report(out, figures, chart):
     lines = ["# Benchmarks of the plug-ins' own costs", "",
-             "Times are medians over repetitions interleaved in one run of Google Benchmark (32-bit build, -O2), "
-             "given as ratios of two figures of that run; instructions are counted by callgrind.", "",
-             "| # | figure | goal | measured | |", "|---|---|---|---|---|"]
+             "Times are medians over repetitions interleaved in one run of Google Benchmark (linux-i686, "
+             "32-bit, -O2), given as ratios of two figures of that run; instructions are counted by callgrind.",
+             "", WINDOWS_METHOD, "",
+             "| # | figure | goal | measured (linux-i686) | | windows-i686 under Wine |",
+             "|---|---|---|---|---|---|"]
     for number, figure in enumerate(figures, 1):
-        lines.append(f"| {number} | {figure.name} | {figure.goal_text} | {figure.shown_value()} | {figure.status()} |")
+        lines.append(f"| {number} | {figure.name} | {figure.goal_text} | {figure.shown_value()} | "
+                     f"{figure.status()} | {windows_cell(figure)} |")
     notes = [(n, f) for n, f in enumerate(figures, 1) if f.note and not f.pending]
+    notes += [(f"{n} (windows-i686)", f.windows) for n, f in enumerate(figures, 1)
+              if f.windows is not None and f.windows.note and not f.windows.pending]
     if notes:
         lines += ["", "Notes:", ""] + [f"- {n}: {f.note}" for n, f in notes]
     if chart:
@@ -287,22 +333,24 @@ def main():
     parser.add_argument("out")
     parser.add_argument("--repetitions", type=int, default=7)
     parser.add_argument("--pictures", type=int, default=10000)
+    parser.add_argument("--windows", help="kivo-bench-wine's results (rows 1, 3 and 5 on windows-i686)")
     args = parser.parse_args()
     os.makedirs(os.path.join(args.out, "callgrind"), exist_ok=True)
 
     medians, errors, counters = run_timings(args.build, args.out, args.repetitions)
+    windows = read_windows(args.windows)
     figures = []
-    figures += slot_figures(args.build, args.out, medians, errors, "Host entry through its binder",
+    figures += slot_figures(args.build, args.out, medians, errors, windows, "Host entry through its binder",
                             "the same host entry through a function pointer kept in memory", "binder",
                             ("KivoBenchLockThroughBinder", "KivoBenchLockDirectly"),
                             ("HostEntryThroughBinder", "HostEntryDirect"))
-    figures += slot_figures(args.build, args.out, medians, errors,
+    figures += slot_figures(args.build, args.out, medians, errors, windows,
                             "QuickTime operation through its dispatcher stub", QUICKTIME_DIRECT, "quicktime",
                             ("KivoBenchHLockThroughMovora", "KivoBenchHLockThroughClientStub"),
                             ("QuickTimeThroughMovoraStub", "QuickTimeThroughClientStub"),
                             shared=(("the substitute's route lookup", r"^qts_RouteOf$"),
                                     ("its HLock", r"^HLock$")))
-    figures += filter_figures(args.build, args.out, medians, errors)
+    figures += filter_figures(args.build, args.out, medians, errors, windows)
     figures += picture_figures(args.build, args.out, medians, errors, args.pictures)
     figures.append(open_figure(medians, errors))
     figures += compressor_figures(medians, errors, counters)
