@@ -5,7 +5,10 @@ set(KIVO_HOST_SOURCES
   ${CMAKE_SOURCE_DIR}/host/host_binders.cpp
   ${CMAKE_SOURCE_DIR}/host/plugin_main.cpp)
 
-set(KIVO_PLUGIN_WARNINGS -Wall -Wextra -Werror -Wshadow -Wcast-align -Wno-cast-function-type)
+# Records are written with designated initializers that leave their zero
+# fields out.
+set(KIVO_PLUGIN_WARNINGS -Wall -Wextra -Werror -Wshadow -Wcast-align -Wno-cast-function-type
+  -Wno-missing-field-initializers)
 
 function(kivo_plugin name)
   cmake_parse_arguments(ARG "ALLOW_HOST_PROCESS_SYMBOLS" "DELIVERABLE" "SOURCES" ${ARGN})

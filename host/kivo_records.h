@@ -158,6 +158,18 @@ typedef void (KIVO_CALL* KIVOPluginMainFunction)(HostEntryResolver resolver);
 #ifdef __cplusplus
 }  // extern "C"
 
+// The vocabulary both plug-ins write their records in, with designated
+// initializers so that each row reads like the table it comes from:
+//   {.function = KIVO_FUNCTION(Attach), .declaration = "Attach(mplayer as movieplayer) as integer"}
+// A function's address, a field's offset in an InstanceData, and a list with
+// its count (.methods and .methodCount, and so on).
+#define KIVO_FUNCTION(f) reinterpret_cast<void*>(&(f))
+#define KIVO_OFFSET(type, field) static_cast<uint32_t>(offsetof(type, field))
+#define KIVO_COUNT(list) static_cast<uint32_t>(sizeof(list) / sizeof((list)[0]))
+#define KIVO_PROPERTIES(list) .properties = (list), .propertyCount = KIVO_COUNT(list)
+#define KIVO_METHODS(list) .methods = (list), .methodCount = KIVO_COUNT(list)
+#define KIVO_EVENTS(list) .events = (list), .eventCount = KIVO_COUNT(list)
+
 static_assert(sizeof(void*) == 4, "definition records are made of 32-bit words");
 static_assert(sizeof(KIVOStringRecord) == 20, "HostString layout");
 static_assert(offsetof(KIVOStringRecord, storage) == 4, "HostString storage word");

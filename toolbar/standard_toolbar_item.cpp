@@ -91,14 +91,17 @@ void KIVO_CALL Draw(HostObject instance, HostObject graphics) {
 }
 
 PropertyDefinition kProperties[] = {
-    // group,       name,              type,      flags, getter,            setter,                        parameter
-    {"Appearance", "Enabled",         "Boolean", 0, kKIVODirectAccess, reinterpret_cast<void*>(&SetEnabled), 4, 0, 0, nullptr},
-    {"Behavior",   "Type",            "Integer", 1, kKIVODirectAccess, kKIVODirectAccess,                   12, 0, kOfferedTypeCount, kTypeNames},
-    {"Behavior",   "IdentifierOther", "String",  0, kKIVODirectAccess, kKIVODirectAccess,                   16, 0, 0, nullptr},
+    {.group = "Appearance", .name = "Enabled", .type = "Boolean", .getter = kKIVODirectAccess,
+     .setter = KIVO_FUNCTION(SetEnabled), .parameter = KIVO_OFFSET(StandardToolbarItemData, enabled)},
+    {.group = "Behavior", .name = "Type", .type = "Integer", .flags = 1, .getter = kKIVODirectAccess,
+     .setter = kKIVODirectAccess, .parameter = KIVO_OFFSET(StandardToolbarItemData, type),
+     .enumerationCount = kOfferedTypeCount, .enumerationEntries = kTypeNames},
+    {.group = "Behavior", .name = "IdentifierOther", .type = "String", .getter = kKIVODirectAccess,
+     .setter = kKIVODirectAccess, .parameter = KIVO_OFFSET(StandardToolbarItemData, identifierOther)},
 };
 
 MethodDefinition kMethods[] = {
-    {reinterpret_cast<void*>(&Handle), nullptr, "Handle() as Integer", 0},
+    {.function = KIVO_FUNCTION(Handle), .declaration = "Handle() as Integer"},
 };
 
 ControlBehaviour kBehaviour = TABRIN_BEHAVIOUR(Construct, Destruct, Draw);
@@ -106,18 +109,17 @@ ControlBehaviour kBehaviour = TABRIN_BEHAVIOUR(Construct, Destruct, Draw);
 }  // namespace
 
 ControlDefinition g_standardToolbarItemControl = {
-    kKIVOInterfaceVersion,
-    "StandardToolbarItem",
-    sizeof(StandardToolbarItemData),
-    0x44,      // flags
-    171, 172,  // resource ids
-    40, 40,    // default width, height
-    kProperties, sizeof kProperties / sizeof kProperties[0],
-    kMethods, sizeof kMethods / sizeof kMethods[0],
-    nullptr, 0,  // no events
-    &kBehaviour,
-    0,  // data offset: the host's
-    {0, 0, 0, 0, 0, 0, 0},
+    .version = kKIVOInterfaceVersion,
+    .name = "StandardToolbarItem",
+    .dataSize = sizeof(StandardToolbarItemData),
+    .flags = kToolbarItemControlFlags,
+    .firstId = 171,
+    .secondId = 172,
+    .defaultWidth = 40,
+    .defaultHeight = 40,
+    KIVO_PROPERTIES(kProperties),
+    KIVO_METHODS(kMethods),
+    .behaviour = &kBehaviour,
 };
 
 }  // namespace tabrin

@@ -9,6 +9,9 @@ namespace tabrin {
 extern ControlDefinition g_standardToolbarItemControl;
 extern ControlDefinition g_toolbarItemControl;
 
+// The control flags both controls carry; what they mean is the host's.
+constexpr uint32_t kToolbarItemControlFlags = 0x44;
+
 // Behaviour slots 9 and 10 of both controls: the host calls them and
 // nothing is to be done.
 inline void KIVO_CALL DoNothing() {}
@@ -16,12 +19,12 @@ inline void KIVO_CALL DoNothing() {}
 // Both controls fill the same behaviour slots and leave the others empty.
 #define TABRIN_BEHAVIOUR(construct, destruct, draw)                                  \
     {{                                                                               \
-        reinterpret_cast<void*>(&(construct)), /* 0 */                               \
-        reinterpret_cast<void*>(&(destruct)),  /* 1 */                               \
-        reinterpret_cast<void*>(&(draw)),      /* 2 */                               \
+        KIVO_FUNCTION(construct), /* 0 */                                            \
+        KIVO_FUNCTION(destruct),  /* 1 */                                            \
+        KIVO_FUNCTION(draw),      /* 2 */                                            \
         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,                        \
-        reinterpret_cast<void*>(&DoNothing), /* 9 */                                 \
-        reinterpret_cast<void*>(&DoNothing), /* 10 */                                \
+        KIVO_FUNCTION(DoNothing), /* 9 */                                            \
+        KIVO_FUNCTION(DoNothing), /* 10 */                                           \
     }}
 
 }  // namespace tabrin

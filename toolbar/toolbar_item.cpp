@@ -182,22 +182,26 @@ void KIVO_CALL Draw(HostObject instance, HostObject graphics) {
     if (own != nullptr) KIVOUnlockObject(own);
 }
 
+// Every property is read by the host itself and written through its setter.
+#define TABRIN_PROPERTY(propertyName, propertyType, propertyFlags, setterFunction, field)                  \
+    {.group = "Appearance", .name = propertyName, .type = propertyType, .flags = propertyFlags,            \
+     .getter = kKIVODirectAccess, .setter = KIVO_FUNCTION(setterFunction), .parameter = KIVO_OFFSET(ToolbarItemData, field)}
 PropertyDefinition kProperties[] = {
-    // group,       name,          type,      flags, getter,            setter,                                   parameter
-    {"Appearance", "Enabled",     "Boolean", 0, kKIVODirectAccess, reinterpret_cast<void*>(&SetEnabled),     4, 0, 0, nullptr},
-    {"Appearance", "Caption",     "String",  1, kKIVODirectAccess, reinterpret_cast<void*>(&SetCaption),     12, 0, 0, nullptr},
-    {"Appearance", "HelpTag",     "String",  0, kKIVODirectAccess, reinterpret_cast<void*>(&SetHelpTag),     16, 0, 0, nullptr},
-    {"Appearance", "HelpTagLong", "String",  0, kKIVODirectAccess, reinterpret_cast<void*>(&SetHelpTagLong), 20, 0, 0, nullptr},
-    {"Appearance", "Image",       "Picture", 1, kKIVODirectAccess, reinterpret_cast<void*>(&SetImage),       24, 0, 0, nullptr},
+    TABRIN_PROPERTY("Enabled", "Boolean", 0, SetEnabled, enabled),
+    TABRIN_PROPERTY("Caption", "String", 1, SetCaption, caption),
+    TABRIN_PROPERTY("HelpTag", "String", 0, SetHelpTag, helpTag),
+    TABRIN_PROPERTY("HelpTagLong", "String", 0, SetHelpTagLong, helpTagLong),
+    TABRIN_PROPERTY("Image", "Picture", 1, SetImage, image),
 };
+#undef TABRIN_PROPERTY
 
 MethodDefinition kMethods[] = {
-    {reinterpret_cast<void*>(&Handle), nullptr, "Handle() as Integer", 0},
-    {reinterpret_cast<void*>(&SetImageFromIcon), nullptr, "SetImageFromIcon(Creator as string, Type as string)", 0},
+    {.function = KIVO_FUNCTION(Handle), .declaration = "Handle() as Integer"},
+    {.function = KIVO_FUNCTION(SetImageFromIcon), .declaration = "SetImageFromIcon(Creator as string, Type as string)"},
 };
 
 EventDefinition kEvents[] = {
-    {"Action()", 0},
+    {.declaration = "Action()"},
 };
 
 ControlBehaviour kBehaviour = TABRIN_BEHAVIOUR(Construct, Destruct, Draw);
@@ -205,18 +209,18 @@ ControlBehaviour kBehaviour = TABRIN_BEHAVIOUR(Construct, Destruct, Draw);
 }  // namespace
 
 ControlDefinition g_toolbarItemControl = {
-    kKIVOInterfaceVersion,
-    "ToolbarItem",
-    sizeof(ToolbarItemData),
-    0x44,      // flags
-    169, 170,  // resource ids
-    40, 40,    // default width, height
-    kProperties, sizeof kProperties / sizeof kProperties[0],
-    kMethods, sizeof kMethods / sizeof kMethods[0],
-    kEvents, sizeof kEvents / sizeof kEvents[0],
-    &kBehaviour,
-    0,  // data offset: the host's
-    {0, 0, 0, 0, 0, 0, 0},
+    .version = kKIVOInterfaceVersion,
+    .name = "ToolbarItem",
+    .dataSize = sizeof(ToolbarItemData),
+    .flags = kToolbarItemControlFlags,
+    .firstId = 169,
+    .secondId = 170,
+    .defaultWidth = 40,
+    .defaultHeight = 40,
+    KIVO_PROPERTIES(kProperties),
+    KIVO_METHODS(kMethods),
+    KIVO_EVENTS(kEvents),
+    .behaviour = &kBehaviour,
 };
 
 }  // namespace tabrin

@@ -120,32 +120,39 @@ int32_t KIVO_CALL CountComponentsOfType(HostObject /*instance*/, HostString type
     return qt::CountComponents(&ofType);
 }
 
-#define MOVORA_FIELD(field) static_cast<uint32_t>(offsetof(ComponentInformationData, field))
+// Every property is a field the host reads and writes itself.
+#define MOVORA_FIELD(propertyName, propertyType, field)                                                  \
+    {.name = propertyName, .type = propertyType, .getter = kKIVODirectAccess, .setter = kKIVODirectAccess, \
+     .parameter = KIVO_OFFSET(ComponentInformationData, field)}
 PropertyDefinition kProperties[] = {
-    {nullptr, "Name", "String", 0, kKIVODirectAccess, kKIVODirectAccess, MOVORA_FIELD(name), 0, 0, nullptr},
-    {nullptr, "Info", "String", 0, kKIVODirectAccess, kKIVODirectAccess, MOVORA_FIELD(info), 0, 0, nullptr},
-    {nullptr, "Type", "String", 0, kKIVODirectAccess, kKIVODirectAccess, MOVORA_FIELD(type), 0, 0, nullptr},
-    {nullptr, "ID", "Integer", 0, kKIVODirectAccess, kKIVODirectAccess, MOVORA_FIELD(id), 0, 0, nullptr},
-    {nullptr, "SubType", "String", 0, kKIVODirectAccess, kKIVODirectAccess, MOVORA_FIELD(subType), 0, 0, nullptr},
-    {nullptr, "Manufacturer", "String", 0, kKIVODirectAccess, kKIVODirectAccess, MOVORA_FIELD(manufacturer), 0, 0, nullptr},
+    MOVORA_FIELD("Name", "String", name),
+    MOVORA_FIELD("Info", "String", info),
+    MOVORA_FIELD("Type", "String", type),
+    MOVORA_FIELD("ID", "Integer", id),
+    MOVORA_FIELD("SubType", "String", subType),
+    MOVORA_FIELD("Manufacturer", "String", manufacturer),
 };
 #undef MOVORA_FIELD
 
 MethodDefinition kMethods[] = {
-    {MOVORA_FUNCTION(GetComponentVersionMethod), nullptr, "GetComponentVersion as integer", 0},
-    {MOVORA_FUNCTION(NextComponent), nullptr, "NextComponent as boolean", 0},
-    {MOVORA_FUNCTION(NextComponentOfType), nullptr, "NextComponentOfType(type as string) as boolean", 0},
-    {MOVORA_FUNCTION(CountComponentsMethod), nullptr, "CountComponents as integer", 0},
-    {MOVORA_FUNCTION(CountComponentsOfType), nullptr, "CountComponentsOfType(type as string) as integer", 0},
-    {MOVORA_FUNCTION(Close), nullptr, "Close", 0},
+    {.function = KIVO_FUNCTION(GetComponentVersionMethod), .declaration = "GetComponentVersion as integer"},
+    {.function = KIVO_FUNCTION(NextComponent), .declaration = "NextComponent as boolean"},
+    {.function = KIVO_FUNCTION(NextComponentOfType), .declaration = "NextComponentOfType(type as string) as boolean"},
+    {.function = KIVO_FUNCTION(CountComponentsMethod), .declaration = "CountComponents as integer"},
+    {.function = KIVO_FUNCTION(CountComponentsOfType), .declaration = "CountComponentsOfType(type as string) as integer"},
+    {.function = KIVO_FUNCTION(Close), .declaration = "Close"},
 };
 
 }  // namespace
 
 ClassDefinition g_componentInformationClass = {
-    kKIVOInterfaceVersion, "QTComponentInformationZVK", 0, sizeof(ComponentInformationData), 0,
-    MOVORA_FUNCTION(Construct), MOVORA_FUNCTION(Close),
-    kProperties, MOVORA_COUNT(kProperties), kMethods, MOVORA_COUNT(kMethods), nullptr, 0, {},
+    .version = kKIVOInterfaceVersion,
+    .name = "QTComponentInformationZVK",
+    .dataSize = sizeof(ComponentInformationData),
+    .constructor = KIVO_FUNCTION(Construct),
+    .destructor = KIVO_FUNCTION(Close),
+    KIVO_PROPERTIES(kProperties),
+    KIVO_METHODS(kMethods),
 };
 
 }  // namespace movora

@@ -18,7 +18,7 @@ FilterCell* g_freeCells = nullptr;
 FilterCell* g_deadHeapCells = nullptr;
 bool g_cellsThreaded = false;
 
-bool IsOwnCell(const FilterCell* cell) { return cell >= g_cells && cell < g_cells + MOVORA_COUNT(g_cells); }
+bool IsOwnCell(const FilterCell* cell) { return cell >= g_cells && cell < g_cells + KIVO_COUNT(g_cells); }
 
 FilterCell* NewCell(HostObject instance) {
     if (!g_cellsThreaded) {
@@ -101,7 +101,9 @@ int32_t AttachPlayer(HostObject instance, ControllerFilterData* data, HostObject
     return 0;
 }
 
-SavedGraphicsWorld::SavedGraphicsWorld() { qt::GetGWorld(&port_, &device_); }
-SavedGraphicsWorld::~SavedGraphicsWorld() { qt::SetGWorld(port_, device_); }
+PropertyDefinition g_filterProperties[1] = {
+    {.name = "Player", .type = "MoviePlayer", .getter = kKIVODirectAccess, .setter = kKIVODirectAccess,
+     .parameter = KIVO_OFFSET(ControllerFilterData, player)},
+};
 
 }  // namespace movora

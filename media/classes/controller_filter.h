@@ -6,6 +6,7 @@
 
 #include "core/movora.h"
 #include "core/quicktime_types.h"
+#include "host/instance_data.h"
 
 namespace movora {
 
@@ -40,18 +41,40 @@ inline HostObject InstanceOfReference(int32_t refCon) {
     return refCon != 0 ? reinterpret_cast<const FilterCell*>(refCon)->instance : nullptr;
 }
 
-// Keeps the port and device current when the handler ran, as they were before.
-class SavedGraphicsWorld {
-public:
-    SavedGraphicsWorld();
-    ~SavedGraphicsWorld();
-    SavedGraphicsWorld(const SavedGraphicsWorld&) = delete;
-    SavedGraphicsWorld& operator=(const SavedGraphicsWorld&) = delete;
+// The Player property, the same record for both classes.
+extern PropertyDefinition g_filterProperties[1];
 
-private:
-    qt::CGrafPtr port_ = nullptr;
-    qt::GDHandle device_ = nullptr;
+// What makes a filter class of a class record, its filter-procedure cell and
+// its procedure: each class reads its own record's data offset and fills its
+// own cell, and its record, procedure and event are all it has of its own.
+template <ClassDefinition& Class, qt::MCActionFilterWithRefCon& Cell, qt::MCActionFilterWithRefCon Procedure>
+struct FilterClass {
+    static ControllerFilterData* DataOf(HostObject instance) {
+        return kivo::InstanceDataOf<ControllerFilterData>(instance, Class);
+    }
+    static void KIVO_CALL Construct(HostObject /*instance*/) {
+        if (Cell == nullptr) Cell = Procedure;
+    }
+    static void KIVO_CALL Close(HostObject instance) { DetachPlayer(DataOf(instance)); }
+    static int32_t KIVO_CALL Attach(HostObject instance, HostObject player) {
+        return AttachPlayer(instance, DataOf(instance), player, Cell);
+    }
 };
+
+// The methods of a filter class, in the order the host offers them.
+#define MOVORA_FILTER_METHODS(Filter)                                                                   \
+    {                                                                                                   \
+        {.function = KIVO_FUNCTION(Filter::Attach), .declaration = "Attach(mplayer as movieplayer) as integer"}, \
+        {.function = KIVO_FUNCTION(Filter::Close), .declaration = "Close"},                             \
+    }
+
+// A filter class's record.
+#define MOVORA_FILTER_CLASS(className, Filter, methods, events)                                           \
+    {                                                                                                   \
+        .version = kKIVOInterfaceVersion, .name = className, .dataSize = sizeof(ControllerFilterData),   \
+        .constructor = KIVO_FUNCTION(Filter::Construct), .destructor = KIVO_FUNCTION(Filter::Close),     \
+        KIVO_PROPERTIES(g_filterProperties), KIVO_METHODS(methods), KIVO_EVENTS(events),                 \
+    }
 
 }  // namespace movora
 

@@ -4,6 +4,7 @@
 #include "core/conversions.h"
 #include "core/movora.h"
 #include "core/quicktime.h"
+#include "core/saved_graphics_world.h"
 #include "host/instance_data.h"
 
 namespace movora {
@@ -53,19 +54,6 @@ const qt::OSType kVideoMedia = qt::FourCC("vide");
 const qt::Fixed kNormalRate = 0x10000;
 const int32_t kPluginCheckFailed = -1;
 const qt::OSErr kMemFullErr = -108;
-
-// QuickTime's current port and device, put back when the scope ends.
-class SavedGraphicsWorld {
-public:
-    SavedGraphicsWorld() { qt::GetGWorld(&port_, &device_); }
-    ~SavedGraphicsWorld() { qt::SetGWorld(port_, device_); }
-    SavedGraphicsWorld(const SavedGraphicsWorld&) = delete;
-    SavedGraphicsWorld& operator=(const SavedGraphicsWorld&) = delete;
-
-private:
-    qt::CGrafPtr port_ = nullptr;
-    qt::GDHandle device_ = nullptr;
-};
 
 qt::Handle AsHandle(void* h) { return static_cast<qt::Handle>(h); }
 qt::GWorldPtr AsWorld(void* world) { return static_cast<qt::GWorldPtr>(world); }
@@ -282,9 +270,10 @@ void KIVO_CALL SetFrameDuration(HostObject instance, uint32_t /*hostWord*/, doub
     DataOf(instance)->frameDuration = value;
 }
 
-#define MOVORA_DIRECT(name, type, field)                                                              \
-    {nullptr, name, type, 0, kKIVODirectAccess, kKIVODirectAccess,                                   \
-     static_cast<uint32_t>(offsetof(PictureTrackData, field)), 0, 0, nullptr}
+// A field the host reads and writes itself.
+#define MOVORA_DIRECT(propertyName, propertyType, field)                                                 \
+    {.name = propertyName, .type = propertyType, .getter = kKIVODirectAccess, .setter = kKIVODirectAccess, \
+     .parameter = KIVO_OFFSET(PictureTrackData, field)}
 PropertyDefinition kProperties[] = {
     MOVORA_DIRECT("Movie", "Movie", movie),
     MOVORA_DIRECT("TrackHandle", "Integer", trackHandle),
@@ -292,7 +281,8 @@ PropertyDefinition kProperties[] = {
     MOVORA_DIRECT("Lasterror", "Integer", lastError),
     MOVORA_DIRECT("Width", "Integer", width),
     MOVORA_DIRECT("Height", "Integer", height),
-    {nullptr, "FrameDuration", "Double", 0, MOVORA_FUNCTION(GetFrameDuration), MOVORA_FUNCTION(SetFrameDuration), 0, 0, 0, nullptr},
+    {.name = "FrameDuration", .type = "Double", .getter = KIVO_FUNCTION(GetFrameDuration),
+     .setter = KIVO_FUNCTION(SetFrameDuration)},
     MOVORA_DIRECT("Quality", "Integer", quality),
     MOVORA_DIRECT("Depth", "Integer", depth),
     MOVORA_DIRECT("TimeScale", "Integer", timeScale),
@@ -301,19 +291,23 @@ PropertyDefinition kProperties[] = {
 #undef MOVORA_DIRECT
 
 MethodDefinition kMethods[] = {
-    {MOVORA_FUNCTION(CreateTrack), nullptr, "CreateTrack(TargetMovie as movie, width as integer, height as integer) as boolean", 0},
-    {MOVORA_FUNCTION(CloseTrack), nullptr, "CloseTrack", 0},
-    {MOVORA_FUNCTION(AddPicture), nullptr, "AddPicture(p as picture)", 0},
-    {MOVORA_FUNCTION(Close), nullptr, "Close", 0},
-    {MOVORA_FUNCTION(RequestSettingsDialog), nullptr, "RequestSettingsDialog(pic as picture=nil) as boolean", 0},
+    {.function = KIVO_FUNCTION(CreateTrack), .declaration = "CreateTrack(TargetMovie as movie, width as integer, height as integer) as boolean"},
+    {.function = KIVO_FUNCTION(CloseTrack), .declaration = "CloseTrack"},
+    {.function = KIVO_FUNCTION(AddPicture), .declaration = "AddPicture(p as picture)"},
+    {.function = KIVO_FUNCTION(Close), .declaration = "Close"},
+    {.function = KIVO_FUNCTION(RequestSettingsDialog), .declaration = "RequestSettingsDialog(pic as picture=nil) as boolean"},
 };
 
 }  // namespace
 
 ClassDefinition g_pictureMovieTrackClass = {
-    kKIVOInterfaceVersion, "QTPictureMovieTrackZVK", 0, sizeof(PictureTrackData), 0,
-    MOVORA_FUNCTION(Construct), MOVORA_FUNCTION(Close),
-    kProperties, MOVORA_COUNT(kProperties), kMethods, MOVORA_COUNT(kMethods), nullptr, 0, {},
+    .version = kKIVOInterfaceVersion,
+    .name = "QTPictureMovieTrackZVK",
+    .dataSize = sizeof(PictureTrackData),
+    .constructor = KIVO_FUNCTION(Construct),
+    .destructor = KIVO_FUNCTION(Close),
+    KIVO_PROPERTIES(kProperties),
+    KIVO_METHODS(kMethods),
 };
 
 }  // namespace movora

@@ -4,7 +4,7 @@
 
 #include "controller_filter.h"
 #include "core/conversions.h"
-#include "host/instance_data.h"
+#include "core/saved_graphics_world.h"
 
 namespace movora {
 
@@ -12,19 +12,13 @@ using namespace kivo;
 
 namespace {
 
-constexpr uint32_t kNoParticularEncoding = 0xFFFF;
-
 EventDefinition kEvents[] = {
-    {"Action(message as string, flags as integer) as boolean", 0},
+    {.declaration = "Action(message as string, flags as integer) as boolean"},
 };
 typedef uint32_t(KIVO_CALL* ActionHandler)(HostObject instance, HostString message, int32_t flags);
 
 // Filled by the first constructor; every instance installs the same procedure.
 qt::MCActionFilterWithRefCon g_statusFilterProcedure;
-
-ControllerFilterData* DataOf(HostObject instance) {
-    return InstanceDataOf<ControllerFilterData>(instance, g_statusFilterClass);
-}
 
 uint8_t RaiseAction(HostObject instance, const qt::QTStatusStringRecord* status) {
     auto handler = reinterpret_cast<ActionHandler>(GetEventInstance(instance, &kEvents[0]));
@@ -32,7 +26,7 @@ uint8_t RaiseAction(HostObject instance, const qt::QTStatusStringRecord* status)
     KIVOLockObject(instance);
     const char* text = status != nullptr ? status->statusString : nullptr;
     HostString message =
-        text != nullptr ? BuildHostString(text, static_cast<int32_t>(std::strlen(text)), kNoParticularEncoding) : nullptr;
+        text != nullptr ? BuildHostString(text, static_cast<int32_t>(std::strlen(text)), kKIVOEncodingNone) : nullptr;
     uint8_t handled = static_cast<uint8_t>(handler(instance, message, status != nullptr ? status->stringTypeFlags : 0));
     if (message != nullptr) KIVOUnlockString(message);
     KIVOUnlockObject(instance);
@@ -54,33 +48,12 @@ qt::Boolean QT_CALL StatusFilterProcedure(qt::MovieController /*controller*/, in
     return ReportStatus(params, refCon);
 }
 
-void KIVO_CALL Construct(HostObject /*instance*/) {
-    if (g_statusFilterProcedure == nullptr) g_statusFilterProcedure = &StatusFilterProcedure;
-}
+using StatusFilter = FilterClass<g_statusFilterClass, g_statusFilterProcedure, &StatusFilterProcedure>;
 
-void KIVO_CALL Close(HostObject instance) { DetachPlayer(DataOf(instance)); }
-
-int32_t KIVO_CALL Attach(HostObject instance, HostObject player) {
-    return AttachPlayer(instance, DataOf(instance), player, g_statusFilterProcedure);
-}
-
-PropertyDefinition kProperties[] = {
-    {nullptr, "Player", "MoviePlayer", 0, kKIVODirectAccess, kKIVODirectAccess,
-     static_cast<uint32_t>(offsetof(ControllerFilterData, player)), 0, 0, nullptr},
-};
-
-MethodDefinition kMethods[] = {
-    {MOVORA_FUNCTION(Attach), nullptr, "Attach(mplayer as movieplayer) as integer", 0},
-    {MOVORA_FUNCTION(Close), nullptr, "Close", 0},
-};
+MethodDefinition kMethods[] = MOVORA_FILTER_METHODS(StatusFilter);
 
 }  // namespace
 
-ClassDefinition g_statusFilterClass = {
-    kKIVOInterfaceVersion, "QTStatusFilterZVK", 0, sizeof(ControllerFilterData), 0,
-    MOVORA_FUNCTION(Construct), MOVORA_FUNCTION(Close),
-    kProperties, MOVORA_COUNT(kProperties), kMethods, MOVORA_COUNT(kMethods),
-    kEvents, MOVORA_COUNT(kEvents), {},
-};
+ClassDefinition g_statusFilterClass = MOVORA_FILTER_CLASS("QTStatusFilterZVK", StatusFilter, kMethods, kEvents);
 
 }  // namespace movora

@@ -2,6 +2,7 @@
 #ifndef MOVORA_MOVORA_H
 #define MOVORA_MOVORA_H
 
+#include "functions/module_methods.h"
 #include "host/host_binders.h"
 
 namespace movora {
@@ -20,7 +21,7 @@ extern ClassExtensionDefinition g_moviePlayerExtension;
 extern ClassExtensionDefinition g_folderItemExtension;
 extern ClassExtensionDefinition g_pictureExtension;
 
-extern MethodDefinition g_moduleMethods[13];
+extern MethodDefinition g_moduleMethods[kModuleMethodCount];
 
 // Writes the list's declarations without their default values; for hosts
 // that do not know defaults. Buffers live as long as the process.
@@ -28,8 +29,5 @@ void StripDefaultValues(MethodDefinition* methods, uint32_t count);
 
 }  // namespace movora
 
-// Records are filled in the order of their layout.
-#define MOVORA_FUNCTION(f) reinterpret_cast<void*>(&(f))
-#define MOVORA_COUNT(list) static_cast<uint32_t>(sizeof(list) / sizeof((list)[0]))
 
 #endif

@@ -111,7 +111,7 @@ qt::Movie NewMovieFromPath(qt::CFStringRef path, uint8_t preservePitch, uint8_t 
         {qt::FourCC("mins"), qt::FourCC("asok"), 1, &async, 0},
     };
     qt::Movie movie = nullptr;
-    qt::OSStatus answer = qt::NewMovieFromProperties(MOVORA_COUNT(properties), properties, 0, nullptr, &movie);
+    qt::OSStatus answer = qt::NewMovieFromProperties(KIVO_COUNT(properties), properties, 0, nullptr, &movie);
     if (answer != 0 && movie != nullptr) {
         qt::DisposeMovie(movie);  // an error with a movie still leaves nothing to hand on
         movie = nullptr;
@@ -137,21 +137,22 @@ HostObject KIVO_CALL OpenAsMovieWithProperties(HostObject item, uint32_t preserv
 
 // On hosts before 6.0 start-up rewrites these declarations without defaults.
 MethodDefinition kMethods[] = {
-    {MOVORA_FUNCTION(IsMovieFile), nullptr, "IsMovieFileZVK as boolean", 0},
-    {MOVORA_FUNCTION(IsPictureFile), nullptr, "IsPictureFileZVK as boolean", 0},
-    {MOVORA_FUNCTION(MakeThumbnailPicture), nullptr, "MakeThumbnailPictureZVK as picture", 0},
-    {MOVORA_FUNCTION(OpenAsMovie), nullptr, "OpenAsMovieZVK as movie", 0},
-    {MOVORA_FUNCTION(OpenAsEditableMovie), nullptr, "OpenAsEditableMovieZVK as movie", 0},
-    {MOVORA_FUNCTION(OpenAsMovieWithFlags), nullptr, "OpenAsMovieWithFlagsZVK(flags as integer) as movie", 0},
-    {MOVORA_FUNCTION(OpenAsEditableMovieWithFlags), nullptr, "OpenAsEditableMovieWithFlagsZVK(flags as integer) as movie", 0},
-    {MOVORA_FUNCTION(OpenAsMovieWithProperties), nullptr, "OpenAsMovieWithPropertiesZVK(RateChangesPreservePitch as boolean=false, Async as boolean=false, quality as integer=-1) as movie", 0},
+    {.function = KIVO_FUNCTION(IsMovieFile), .declaration = "IsMovieFileZVK as boolean"},
+    {.function = KIVO_FUNCTION(IsPictureFile), .declaration = "IsPictureFileZVK as boolean"},
+    {.function = KIVO_FUNCTION(MakeThumbnailPicture), .declaration = "MakeThumbnailPictureZVK as picture"},
+    {.function = KIVO_FUNCTION(OpenAsMovie), .declaration = "OpenAsMovieZVK as movie"},
+    {.function = KIVO_FUNCTION(OpenAsEditableMovie), .declaration = "OpenAsEditableMovieZVK as movie"},
+    {.function = KIVO_FUNCTION(OpenAsMovieWithFlags), .declaration = "OpenAsMovieWithFlagsZVK(flags as integer) as movie"},
+    {.function = KIVO_FUNCTION(OpenAsEditableMovieWithFlags), .declaration = "OpenAsEditableMovieWithFlagsZVK(flags as integer) as movie"},
+    {.function = KIVO_FUNCTION(OpenAsMovieWithProperties), .declaration = "OpenAsMovieWithPropertiesZVK(RateChangesPreservePitch as boolean=false, Async as boolean=false, quality as integer=-1) as movie"},
 };
 
 }  // namespace
 
 ClassExtensionDefinition g_folderItemExtension = {
-    kKIVOInterfaceVersion, "folderitem", 0, 0, 0, nullptr, nullptr, nullptr, 0,
-    kMethods, MOVORA_COUNT(kMethods), nullptr, 0, {},
+    .version = kKIVOInterfaceVersion,
+    .name = "folderitem",
+    KIVO_METHODS(kMethods),
 };
 
 }  // namespace movora

@@ -30,18 +30,19 @@ void KIVO_CALL MoviePoll(HostObject movie) {
 }
 
 MethodDefinition kMethods[] = {
-    {MOVORA_FUNCTION(GetHue), MOVORA_FUNCTION(SetHue), "MovieVisualHueZVK as single", 0},
-    {MOVORA_FUNCTION(GetSaturation), MOVORA_FUNCTION(SetSaturation), "MovieVisualSaturationZVK as single", 0},
-    {MOVORA_FUNCTION(GetBrightness), MOVORA_FUNCTION(SetBrightness), "MovieVisualBrightnessZVK as single", 0},
-    {MOVORA_FUNCTION(GetContrast), MOVORA_FUNCTION(SetContrast), "MovieVisualContrastZVK as single", 0},
-    {MOVORA_FUNCTION(MoviePoll), nullptr, "MoviePollZVK", 0},
+    {.function = KIVO_FUNCTION(GetHue), .setterFunction = KIVO_FUNCTION(SetHue), .declaration = "MovieVisualHueZVK as single"},
+    {.function = KIVO_FUNCTION(GetSaturation), .setterFunction = KIVO_FUNCTION(SetSaturation), .declaration = "MovieVisualSaturationZVK as single"},
+    {.function = KIVO_FUNCTION(GetBrightness), .setterFunction = KIVO_FUNCTION(SetBrightness), .declaration = "MovieVisualBrightnessZVK as single"},
+    {.function = KIVO_FUNCTION(GetContrast), .setterFunction = KIVO_FUNCTION(SetContrast), .declaration = "MovieVisualContrastZVK as single"},
+    {.function = KIVO_FUNCTION(MoviePoll), .declaration = "MoviePollZVK"},
 };
 
 }  // namespace
 
 ClassExtensionDefinition g_movieExtension = {
-    kKIVOInterfaceVersion, "movie", 0, 0, 0, nullptr, nullptr, nullptr, 0,
-    kMethods, MOVORA_COUNT(kMethods), nullptr, 0, {},
+    .version = kKIVOInterfaceVersion,
+    .name = "movie",
+    KIVO_METHODS(kMethods),
 };
 
 }  // namespace movora

@@ -153,31 +153,32 @@ uint8_t KIVO_CALL GetKeysEnabled(HostObject player) { return GetOption(player, q
 void KIVO_CALL SetKeysEnabled(HostObject player, uint32_t value) { SetOption(player, qt::mcActionSetKeysEnabled, value); }
 
 MethodDefinition kMethods[] = {
-    {MOVORA_FUNCTION(Step), nullptr, "StepZVK(value as integer)", 0},
-    {MOVORA_FUNCTION(SelectAll), nullptr, "SelectAllZVK", 0},
-    {MOVORA_FUNCTION(SelectNone), nullptr, "SelectNoneZVK", 0},
-    {MOVORA_FUNCTION(Redraw), nullptr, "RedrawZVK", 0},
-    {MOVORA_FUNCTION(ControlbarHeight), nullptr, "ControlbarHeightZVK as integer", 0},
-    {MOVORA_FUNCTION(Paste), nullptr, "PasteZVK(source as movie) as integer", 0},
-    {MOVORA_FUNCTION(MovieChangedTo), nullptr, "MovieChangedZVK(themovie as movie) as integer", 0},
-    {MOVORA_FUNCTION(Cut), nullptr, "CutZVK as movie", 0},
-    {MOVORA_FUNCTION(Copy), nullptr, "CopyZVK as movie", 0},
-    {MOVORA_FUNCTION(Clear), nullptr, "ClearZVK as integer", 0},
-    {MOVORA_FUNCTION(Undo), nullptr, "UndoZVK as integer", 0},
-    {MOVORA_FUNCTION(MovieChanged), nullptr, "MovieChangedZVK as integer", 0},
-    {MOVORA_FUNCTION(GetEditable), MOVORA_FUNCTION(SetEditable), "EditableZVK as boolean", 0},
-    {MOVORA_FUNCTION(GetVolume), MOVORA_FUNCTION(SetVolume), "VolumeZVK as integer", 0},
-    {MOVORA_FUNCTION(ShowStatusMessage), nullptr, "ShowStatusMessage(message as string) as integer", 0},
-    {MOVORA_FUNCTION(GetPlaySelection), MOVORA_FUNCTION(SetPlaySelection), "PlaySelectionZVK as boolean", 0},
-    {MOVORA_FUNCTION(GetPlayEveryFrame), MOVORA_FUNCTION(SetPlayEveryFrame), "PlayEveryFrameZVK as boolean", 0},
-    {MOVORA_FUNCTION(GetKeysEnabled), MOVORA_FUNCTION(SetKeysEnabled), "KeysEnabledZVK as boolean", 0},
+    {.function = KIVO_FUNCTION(Step), .declaration = "StepZVK(value as integer)"},
+    {.function = KIVO_FUNCTION(SelectAll), .declaration = "SelectAllZVK"},
+    {.function = KIVO_FUNCTION(SelectNone), .declaration = "SelectNoneZVK"},
+    {.function = KIVO_FUNCTION(Redraw), .declaration = "RedrawZVK"},
+    {.function = KIVO_FUNCTION(ControlbarHeight), .declaration = "ControlbarHeightZVK as integer"},
+    {.function = KIVO_FUNCTION(Paste), .declaration = "PasteZVK(source as movie) as integer"},
+    {.function = KIVO_FUNCTION(MovieChangedTo), .declaration = "MovieChangedZVK(themovie as movie) as integer"},
+    {.function = KIVO_FUNCTION(Cut), .declaration = "CutZVK as movie"},
+    {.function = KIVO_FUNCTION(Copy), .declaration = "CopyZVK as movie"},
+    {.function = KIVO_FUNCTION(Clear), .declaration = "ClearZVK as integer"},
+    {.function = KIVO_FUNCTION(Undo), .declaration = "UndoZVK as integer"},
+    {.function = KIVO_FUNCTION(MovieChanged), .declaration = "MovieChangedZVK as integer"},
+    {.function = KIVO_FUNCTION(GetEditable), .setterFunction = KIVO_FUNCTION(SetEditable), .declaration = "EditableZVK as boolean"},
+    {.function = KIVO_FUNCTION(GetVolume), .setterFunction = KIVO_FUNCTION(SetVolume), .declaration = "VolumeZVK as integer"},
+    {.function = KIVO_FUNCTION(ShowStatusMessage), .declaration = "ShowStatusMessage(message as string) as integer"},
+    {.function = KIVO_FUNCTION(GetPlaySelection), .setterFunction = KIVO_FUNCTION(SetPlaySelection), .declaration = "PlaySelectionZVK as boolean"},
+    {.function = KIVO_FUNCTION(GetPlayEveryFrame), .setterFunction = KIVO_FUNCTION(SetPlayEveryFrame), .declaration = "PlayEveryFrameZVK as boolean"},
+    {.function = KIVO_FUNCTION(GetKeysEnabled), .setterFunction = KIVO_FUNCTION(SetKeysEnabled), .declaration = "KeysEnabledZVK as boolean"},
 };
 
 }  // namespace
 
 ClassExtensionDefinition g_moviePlayerExtension = {
-    kKIVOInterfaceVersion, "Movieplayer", 0, 0, 0, nullptr, nullptr, nullptr, 0,
-    kMethods, MOVORA_COUNT(kMethods), nullptr, 0, {},
+    .version = kKIVOInterfaceVersion,
+    .name = "Movieplayer",
+    KIVO_METHODS(kMethods),
 };
 
 }  // namespace movora

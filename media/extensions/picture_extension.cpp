@@ -11,14 +11,15 @@ namespace {
 HostObject KIVO_CALL MakeThumbnailPicture(HostObject /*picture*/) { return nullptr; }
 
 MethodDefinition kMethods[] = {
-    {MOVORA_FUNCTION(MakeThumbnailPicture), nullptr, "MakeThumbnailPictureZVK as picture", 0},
+    {.function = KIVO_FUNCTION(MakeThumbnailPicture), .declaration = "MakeThumbnailPictureZVK as picture"},
 };
 
 }  // namespace
 
 ClassExtensionDefinition g_pictureExtension = {
-    kKIVOInterfaceVersion, "picture", 0, 0, 0, nullptr, nullptr, nullptr, 0,
-    kMethods, MOVORA_COUNT(kMethods), nullptr, 0, {},
+    .version = kKIVOInterfaceVersion,
+    .name = "picture",
+    KIVO_METHODS(kMethods),
 };
 
 }  // namespace movora

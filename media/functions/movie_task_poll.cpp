@@ -1,15 +1,12 @@
 #include "movie_task_poll.h"
 
-#include "core/quicktime.h"
+#include "core/saved_graphics_world.h"
 
 namespace movora {
 
 void MovieTaskPoll(qt::Movie movie) {
-    qt::CGrafPtr port = nullptr;
-    qt::GDHandle device = nullptr;
-    qt::GetGWorld(&port, &device);
+    SavedGraphicsWorld saved;
     qt::MoviesTask(movie, 0);
-    qt::SetGWorld(port, device);
 }
 
 }  // namespace movora
