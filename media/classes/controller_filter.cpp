@@ -83,11 +83,11 @@ void DetachPlayer(ControllerFilterData* data) {
 int32_t AttachPlayer(HostObject instance, ControllerFilterData* data, HostObject mplayer,
                      qt::MCActionFilterWithRefCon procedure) {
     DetachPlayer(data);
-    if (mplayer == nullptr) return -1;
+    if (mplayer == nullptr) return kPluginCheckFailed;
     auto controller = static_cast<qt::MovieController>(getMoviePlayerController(mplayer));
-    if (controller == nullptr) return -1;
+    if (controller == nullptr) return kPluginCheckFailed;
     FilterCell* cell = NewCell(instance);
-    if (cell == nullptr) return -1;
+    if (cell == nullptr) return kPluginCheckFailed;
     qt::ComponentResult answer = qt::MCSetActionFilterWithRefCon(controller, procedure, reinterpret_cast<int32_t>(cell));
     if (answer != 0) {
         Retire(cell, false);  // a controller that answered an error may still have taken it

@@ -52,8 +52,6 @@ const int32_t kNormalQuality = 0x200;
 const qt::OSType kAnimationCodec = qt::FourCC("rle ");
 const qt::OSType kVideoMedia = qt::FourCC("vide");
 const qt::Fixed kNormalRate = 0x10000;
-const int32_t kPluginCheckFailed = -1;
-const qt::OSErr kMemFullErr = -108;
 
 qt::Handle AsHandle(void* h) { return static_cast<qt::Handle>(h); }
 qt::GWorldPtr AsWorld(void* world) { return static_cast<qt::GWorldPtr>(world); }
@@ -149,7 +147,7 @@ bool PrepareTrack(PictureTrackData* data, qt::OSType compressor) {
     if (data->lastError != 0) return false;
     qt::Handle buffer = qt::NewHandle(size);
     data->lastError = qt::MemError();
-    if (buffer == nullptr && data->lastError == 0) data->lastError = kMemFullErr;  // no buffer is never success
+    if (buffer == nullptr && data->lastError == 0) data->lastError = qt::memFullErr;  // no buffer is never success
     if (data->lastError != 0) return false;
     data->compressedData = buffer;
     qt::MoveHHi(buffer);

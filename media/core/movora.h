@@ -23,6 +23,14 @@ extern ClassExtensionDefinition g_pictureExtension;
 
 extern MethodDefinition g_moduleMethods[kModuleMethodCount];
 
+// What an Integer result that carries a QuickTime result code gives when the
+// plug-in's own checks stopped the method before QuickTime could answer.
+constexpr int32_t kPluginCheckFailed = -1;
+
+// QuickTime 7 or later answers Gestalt 'qtim': what property-based movie
+// creation needs. False when Gestalt cannot answer.
+bool QuickTimeIs7OrLater();
+
 // Writes the list's declarations without their default values; for hosts
 // that do not know defaults. Buffers live as long as the process.
 void StripDefaultValues(MethodDefinition* methods, uint32_t count);

@@ -52,6 +52,7 @@ constexpr OSType FourCC(const char (&code)[5]) {
 
 // What every operation answers while QuickTime cannot be reached.
 constexpr OSErr qtmlUninitialized = -2095;
+constexpr OSErr memFullErr = -108;
 
 struct Rect {
     int16_t top, left, bottom, right;

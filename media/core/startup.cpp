@@ -2,6 +2,7 @@
 // from the host, then every record handed over, classes first.
 #include "host/host_version.h"
 #include "movora.h"
+#include "quicktime.h"
 
 namespace movora {
 
@@ -28,6 +29,12 @@ ClassExtensionDefinition* const kExtensions[] = {
 };
 
 }  // namespace
+
+bool QuickTimeIs7OrLater() {
+    const int32_t kQuickTime7 = 0x07000000;  // the major version is the top byte
+    int32_t version = 0;
+    return qt::Gestalt(qt::FourCC("qtim"), &version) == 0 && version >= kQuickTime7;
+}
 
 }  // namespace movora
 

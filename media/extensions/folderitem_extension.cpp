@@ -14,7 +14,6 @@ namespace {
 constexpr qt::OSType kMovieFileType = qt::FourCC("MooV");
 constexpr qt::OSType kAliasDataRefType = qt::FourCC("alis");
 constexpr int16_t kFixedMovieFlags = qt::newMovieActive | qt::newMovieDontAskUnresolvedDataRefs;
-constexpr int32_t kQuickTime7 = 0x07000000;
 
 // A Finder type of 'MooV' settles it; otherwise a movie importer must claim
 // the file, graphics importers left out.
@@ -121,8 +120,7 @@ qt::Movie NewMovieFromPath(qt::CFStringRef path, uint8_t preservePitch, uint8_t 
 
 HostObject KIVO_CALL OpenAsMovieWithProperties(HostObject item, uint32_t preservePitch, uint32_t async,
                                                int32_t quality) {
-    int32_t version = 0;
-    if (qt::Gestalt(qt::FourCC("qtim"), &version) != 0 || version < kQuickTime7) return nullptr;
+    if (!QuickTimeIs7OrLater()) return nullptr;
     qt::CFStringRef path = FolderItemToCFStringPath(item);
     if (path == nullptr) return nullptr;
     qt::Movie movie = NewMovieFromPath(path, static_cast<uint8_t>(preservePitch), static_cast<uint8_t>(async));

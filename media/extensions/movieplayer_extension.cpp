@@ -10,7 +10,6 @@ using namespace kivo;
 
 namespace {
 
-const int32_t kStoppedHere = -1;
 
 qt::MovieController ControllerOf(HostObject player) {
     return player != nullptr ? static_cast<qt::MovieController>(getMoviePlayerController(player)) : nullptr;
@@ -63,19 +62,19 @@ int32_t KIVO_CALL ControlbarHeight(HostObject player) {
 }
 
 int32_t KIVO_CALL Paste(HostObject player, HostObject source) {
-    if (source == nullptr) return kStoppedHere;
+    if (source == nullptr) return kPluginCheckFailed;
     qt::MovieController controller = ControllerOf(player);
-    if (controller == nullptr) return kStoppedHere;
+    if (controller == nullptr) return kPluginCheckFailed;
     qt::Movie movie = static_cast<qt::Movie>(getMovieMovie(source));
-    if (movie == nullptr) return kStoppedHere;
+    if (movie == nullptr) return kPluginCheckFailed;
     return qt::MCPaste(controller, movie);
 }
 
 int32_t KIVO_CALL MovieChangedTo(HostObject player, HostObject changed) {
-    if (player == nullptr || changed == nullptr) return kStoppedHere;
+    if (player == nullptr || changed == nullptr) return kPluginCheckFailed;
     qt::Movie movie = static_cast<qt::Movie>(getMovieMovie(changed));
     qt::MovieController controller = ControllerOf(player);
-    if (controller == nullptr) return kStoppedHere;
+    if (controller == nullptr) return kPluginCheckFailed;
     return qt::MCMovieChanged(controller, movie);
 }
 
@@ -84,17 +83,17 @@ HostObject KIVO_CALL Copy(HostObject /*player*/) { return nullptr; }
 
 int32_t KIVO_CALL Clear(HostObject player) {
     qt::MovieController controller = ControllerOf(player);
-    return controller != nullptr ? qt::MCClear(controller) : kStoppedHere;
+    return controller != nullptr ? qt::MCClear(controller) : kPluginCheckFailed;
 }
 
 int32_t KIVO_CALL Undo(HostObject player) {
     qt::MovieController controller = ControllerOf(player);
-    return controller != nullptr ? qt::MCUndo(controller) : kStoppedHere;
+    return controller != nullptr ? qt::MCUndo(controller) : kPluginCheckFailed;
 }
 
 int32_t KIVO_CALL MovieChanged(HostObject player) {
     qt::MovieController controller = ControllerOf(player);
-    return controller != nullptr ? qt::MCMovieChanged(controller, MovieOf(controller)) : kStoppedHere;
+    return controller != nullptr ? qt::MCMovieChanged(controller, MovieOf(controller)) : kPluginCheckFailed;
 }
 
 uint8_t KIVO_CALL GetEditable(HostObject player) {
@@ -123,7 +122,7 @@ void KIVO_CALL SetVolume(HostObject player, int32_t value) {
 // The text is handed over as the host keeps it, NUL-terminated.
 int32_t KIVO_CALL ShowStatusMessage(HostObject player, HostString message) {
     qt::MovieController controller = ControllerOf(player);
-    if (controller == nullptr) return kStoppedHere;
+    if (controller == nullptr) return kPluginCheckFailed;
     qt::QTStatusStringRecord status = {qt::kStatusStringIsStreamingStatus, reinterpret_cast<const char*>(TextBytes(message))};
     return qt::MCDoAction(controller, qt::mcActionShowStatusString, &status);
 }

@@ -2,6 +2,7 @@
 // already holds, and movies at a URL, through a URL data reference or
 // through QuickTime 7's property-based creation.
 #include "core/host_movies.h"
+#include "core/movora.h"
 #include "core/quicktime.h"
 #include "host/host_string.h"
 #include "module_methods.h"
@@ -11,8 +12,6 @@ namespace movora {
 using namespace kivo;
 
 namespace {
-
-const int32_t kPropertyCreationFrom = 0x07000000;  // QuickTime 7.0, as Gestalt 'qtim' answers
 
 // The text up to its first NUL, never past its length.
 int32_t TextBeforeNul(HostString text) {
@@ -59,8 +58,7 @@ HostObject KIVO_CALL OpenMovieURL(HostString url, int32_t flags) {
 }
 
 HostObject KIVO_CALL OpenURLMovie(HostString url) {
-    int32_t version = 0;
-    if (qt::Gestalt(qt::FourCC("qtim"), &version) != 0 || version < kPropertyCreationFrom) return nullptr;
+    if (!QuickTimeIs7OrLater()) return nullptr;
     qt::CFURLRef location = qt::CFURLCreateWithBytes(nullptr, TextBytes(url), TextLength(url), kKIVOEncodingASCII,
                                                      nullptr);
     if (location == nullptr) return nullptr;

@@ -2,6 +2,7 @@
 // error, Gestalt, idle-time processing, the user's connection speed and
 // access keys. Each passes QuickTime's own answer on.
 #include "core/conversions.h"
+#include "core/movora.h"
 #include "core/quicktime.h"
 #include "host/host_string.h"
 #include "module_methods.h"
@@ -16,7 +17,6 @@ namespace {
 const qt::OSType kConnectionSpeed = qt::FourCC("cspd");
 const int32_t kDefaultConnectionSpeed = 2800;
 // The answer when the plug-in's own checks stop a method before QuickTime.
-const int32_t kStoppedHere = -1;
 
 int32_t StoredSpeed(qt::QTAtomContainer container) {
     qt::QTAtom atom = qt::QTFindChildByIndex(container, 0, kConnectionSpeed, 1, nullptr);
@@ -35,7 +35,7 @@ typedef qt::OSErr (*AccessKeyOperation)(qt::ConstStr255Param, int32_t, qt::Handl
 // A key type that does not fit in a Pascal string would name another key.
 int32_t WithAccessKey(AccessKeyOperation operation, HostString keyType, int32_t flags, HostString key) {
     const uint8_t* type = PascalText(keyType);
-    if (type == nullptr) return kStoppedHere;
+    if (type == nullptr) return kPluginCheckFailed;
     qt::Handle keyBytes = nullptr;
     qt::OSErr copied = qt::PtrToHand(TextBytes(key), &keyBytes, TextLength(key));
     if (copied != 0) return copied;

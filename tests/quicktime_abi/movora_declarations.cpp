@@ -76,6 +76,7 @@ const qtabi::Measured kLayouts[] = {
 
 const qtabi::Valued kConstants[] = {
     QT_VALUE(qtmlUninitialized),
+    QT_VALUE(memFullErr),
     QT_VALUE(newMovieActive),
     QT_VALUE(newMovieDontAskUnresolvedDataRefs),
     QT_VALUE(newMovieAsyncOK),
