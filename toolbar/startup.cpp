@@ -22,8 +22,9 @@ bool HostOffersToolbarItems() {
 
 void PluginStartUp() {
     if (!HostOffersToolbarItems()) return;
-    PluginRegisterControl(&tabrin::g_standardToolbarItemControl);
-    PluginRegisterControl(&tabrin::g_toolbarItemControl);
+#define TABRIN_REGISTER(record) PluginRegisterControl(&tabrin::record);
+    TABRIN_CONTROLS(TABRIN_REGISTER)
+#undef TABRIN_REGISTER
 }
 
 }  // namespace kivo

@@ -6,8 +6,15 @@
 
 namespace tabrin {
 
-extern ControlDefinition g_standardToolbarItemControl;
-extern ControlDefinition g_toolbarItemControl;
+// The controls, in the order start-up registers them; a control is its file
+// and its row here.
+#define TABRIN_CONTROLS(X)          \
+    X(g_standardToolbarItemControl) \
+    X(g_toolbarItemControl)
+
+#define TABRIN_DECLARE_CONTROL(record) extern ControlDefinition record;
+TABRIN_CONTROLS(TABRIN_DECLARE_CONTROL)
+#undef TABRIN_DECLARE_CONTROL
 
 // The control flags both controls carry; what they mean is the host's.
 constexpr uint32_t kToolbarItemControlFlags = 0x44;

@@ -11,15 +11,23 @@ namespace movora {
 // start-up, before anything is registered.
 extern int32_t g_quickTimeReady;
 
-extern ClassDefinition g_pictureMovieTrackClass;
-extern ClassDefinition g_statusFilterClass;
-extern ClassDefinition g_actionFilterClass;
-extern ClassDefinition g_componentInformationClass;
+// The classes and class extensions, in the order start-up hands them to the
+// host; a class or extension is its file and its row here.
+#define MOVORA_CLASSES(X)         \
+    X(g_pictureMovieTrackClass)   \
+    X(g_statusFilterClass)        \
+    X(g_actionFilterClass)        \
+    X(g_componentInformationClass)
+#define MOVORA_EXTENSIONS(X)  \
+    X(g_movieExtension)       \
+    X(g_moviePlayerExtension) \
+    X(g_folderItemExtension)  \
+    X(g_pictureExtension)
 
-extern ClassExtensionDefinition g_movieExtension;
-extern ClassExtensionDefinition g_moviePlayerExtension;
-extern ClassExtensionDefinition g_folderItemExtension;
-extern ClassExtensionDefinition g_pictureExtension;
+#define MOVORA_DECLARE_RECORD(record) extern ClassDefinition record;
+MOVORA_CLASSES(MOVORA_DECLARE_RECORD)
+MOVORA_EXTENSIONS(MOVORA_DECLARE_RECORD)
+#undef MOVORA_DECLARE_RECORD
 
 extern MethodDefinition g_moduleMethods[kModuleMethodCount];
 

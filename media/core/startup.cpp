@@ -14,19 +14,10 @@ namespace {
 // does not compare (NaN) counts as new.
 const double kDefaultsUnderstoodFrom = 6.0;
 
-ClassDefinition* const kClasses[] = {
-    &g_pictureMovieTrackClass,
-    &g_statusFilterClass,
-    &g_actionFilterClass,
-    &g_componentInformationClass,
-};
-
-ClassExtensionDefinition* const kExtensions[] = {
-    &g_movieExtension,
-    &g_moviePlayerExtension,
-    &g_folderItemExtension,
-    &g_pictureExtension,
-};
+#define MOVORA_ADDRESS_OF(record) &record,
+ClassDefinition* const kClasses[] = {MOVORA_CLASSES(MOVORA_ADDRESS_OF)};
+ClassExtensionDefinition* const kExtensions[] = {MOVORA_EXTENSIONS(MOVORA_ADDRESS_OF)};
+#undef MOVORA_ADDRESS_OF
 
 }  // namespace
 
