@@ -15,27 +15,27 @@ const int32_t kCallsPerIteration = 1000;
 
 // ---- Host binder and QuickTime dispatcher stub -----------------------------------------------
 
-template <void (*Loop)(char**, int32_t)>
-void QuickTimeLoop(benchmark::State& state) {
+// One entry loop on its argument (the loop object or the loop handle); the
+// QuickTime handle must stay live throughout.
+template <typename Argument, void (*Loop)(Argument, int32_t), Argument (*ArgumentOf)()>
+void EntryLoop(benchmark::State& state) {
     PrepareEntryLoops();
-    for (auto _ : state) Loop(LoopHandle(), kCallsPerIteration);
+    for (auto _ : state) Loop(ArgumentOf(), kCallsPerIteration);
     state.SetItemsProcessed(state.iterations() * kCallsPerIteration);
     std::string fault = EntryLoopsFault();
     if (!fault.empty()) state.SkipWithError(fault.c_str());
 }
 
 void HostEntryThroughBinder(benchmark::State& state) {
-    PrepareEntryLoops();
-    for (auto _ : state) KivoBenchLockThroughBinder(LoopObject(), kCallsPerIteration);
-    state.SetItemsProcessed(state.iterations() * kCallsPerIteration);
+    EntryLoop<HostObject, &KivoBenchLockThroughBinder, &LoopObject>(state);
 }
-void HostEntryDirect(benchmark::State& state) {
-    PrepareEntryLoops();
-    for (auto _ : state) KivoBenchLockDirectly(LoopObject(), kCallsPerIteration);
-    state.SetItemsProcessed(state.iterations() * kCallsPerIteration);
+void HostEntryDirect(benchmark::State& state) { EntryLoop<HostObject, &KivoBenchLockDirectly, &LoopObject>(state); }
+void QuickTimeThroughMovoraStub(benchmark::State& state) {
+    EntryLoop<char**, &KivoBenchHLockThroughMovora, &LoopHandle>(state);
 }
-void QuickTimeThroughMovoraStub(benchmark::State& state) { QuickTimeLoop<&KivoBenchHLockThroughMovora>(state); }
-void QuickTimeThroughClientStub(benchmark::State& state) { QuickTimeLoop<&KivoBenchHLockThroughClientStub>(state); }
+void QuickTimeThroughClientStub(benchmark::State& state) {
+    EntryLoop<char**, &KivoBenchHLockThroughClientStub, &LoopHandle>(state);
+}
 BENCHMARK(HostEntryThroughBinder);
 BENCHMARK(HostEntryDirect);
 BENCHMARK(QuickTimeThroughMovoraStub);

@@ -107,11 +107,6 @@ const int32_t kRowBytesMask = 0x3FFF;
 // A world's own bit map, as CopyBits takes it: its port's.
 const BitMap* PortBits(GWorldPtr world) { return &reinterpret_cast<const GrafPort*>(world)->portBits; }
 
-// The sample description handle that CompressImage fills.
-ImageDescriptionHandle AsDescription(Handle description) {
-    return reinterpret_cast<ImageDescriptionHandle>(description);
-}
-
 simhost::Pixels PictureOfFrame(bool plain) {
     simhost::Pixels pixels;
     pixels.width = kFrameWidth;
@@ -165,18 +160,10 @@ PictureTrack::PictureTrack(bool plainPicture) {
 void PictureTrack::PrepareDirectTrack() {
     Track track = NewMovieTrack(movie_, kFrameWidth << 16, kFrameHeight << 16, 0);
     media_ = track != nullptr ? NewTrackMedia(track, VideoMediaType, 600, nullptr, 0) : nullptr;
-    int32_t size = 0;
     if (media_ == nullptr || BeginMediaEdits(media_) != 0 ||
-        NewGWorld(&drawing_, 32, &kFrame, nullptr, nullptr, 0) != 0 ||
-        NewGWorld(&compression_, 32, &kFrame, nullptr, nullptr, 0) != 0 ||
-        (pixels_ = GetGWorldPixMap(compression_)) == nullptr || !LockPixels(pixels_) ||
-        GetMaxCompressionSize(pixels_, &kFrame, 32, codecNormalQuality, kAnimationCodecType, nullptr, &size) != 0 ||
-        (data_ = NewHandle(size)) == nullptr || (description_ = NewHandle(4)) == nullptr) {
+        NewGWorld(&drawing_, 32, &kFrame, nullptr, nullptr, 0) != 0 || !compression_.Make()) {
         pending_ = "the direct track cannot be prepared";
-        return;
     }
-    MoveHHi(data_);
-    HLock(data_);
 }
 
 // The calls AddPicture makes, in its order, without the plug-in in between.
@@ -187,16 +174,14 @@ void PictureTrack::AddDirectly() {
     SetGWorld(drawing_, nullptr);
     HostRect rect = {0, 0, kFrameHeight, kFrameWidth};
     draw_(GetPortHDC(drawing_), picture_, &rect, 0);
-    SetGWorld(compression_, nullptr);
-    CopyBits(PortBits(drawing_), PortBits(compression_), &kFrame, &kFrame, ditherCopy, nullptr);
-    int32_t needed = 0;
-    if (GetMaxCompressionSize(pixels_, &kFrame, (*pixels_)->pixelSize, codecNormalQuality, kAnimationCodecType,
-                              nullptr, &needed) == 0 &&
-        needed <= GetHandleSize(data_) &&
-        CompressImage(pixels_, &kFrame, codecNormalQuality, kAnimationCodecType, AsDescription(description_),
-                      *data_) == 0) {
-        uint32_t size = static_cast<uint32_t>((*AsDescription(description_))->dataSize);
-        AddMediaSample(media_, data_, 0, size, 600, description_, 1, 0, nullptr);
+    SetGWorld(compression_.world, nullptr);
+    CopyBits(PortBits(drawing_), PortBits(compression_.world), &kFrame, &kFrame, ditherCopy, nullptr);
+    int32_t needed = 0, size = -1;
+    if (GetMaxCompressionSize(compression_.pixels, &kFrame, (*compression_.pixels)->pixelSize, codecNormalQuality,
+                              kAnimationCodecType, nullptr, &needed) == 0 &&
+        needed <= GetHandleSize(compression_.data) && (size = compression_.Compress()) >= 0) {
+        AddMediaSample(media_, compression_.data, 0, static_cast<uint32_t>(size), 600, compression_.description, 1, 0,
+                       nullptr);
     }
     SetGWorld(port, device);
 }
@@ -206,11 +191,7 @@ int32_t PictureTrack::LastError() const {
 }
 
 PictureTrack::~PictureTrack() {
-    if (data_ != nullptr) DisposeHandle(data_);
-    if (description_ != nullptr) DisposeHandle(description_);
-    if (pixels_ != nullptr) UnlockPixels(pixels_);
     if (drawing_ != nullptr) DisposeGWorld(drawing_);
-    if (compression_ != nullptr) DisposeGWorld(compression_);
     if (media_ != nullptr) EndMediaEdits(media_);
     simhost::Release(instance_);
     simhost::Release(picture_);
@@ -221,34 +202,41 @@ PictureTrack::~PictureTrack() {
     }
 }
 
-// ---- Animation compressor ------------------------------------------------------------------
+// ---- Compression world and Animation compressor ------------------------------------------
 
-AnimationCompressor::AnimationCompressor() {
+bool CompressionWorld::Make() {
     int32_t size = 0;
-    if (NewGWorld(&world_, 32, &kFrame, nullptr, nullptr, 0) != 0 ||
-        (pixels_ = GetGWorldPixMap(world_)) == nullptr || !LockPixels(pixels_) ||
-        GetMaxCompressionSize(pixels_, &kFrame, 32, codecNormalQuality, kAnimationCodecType, nullptr, &size) != 0 ||
-        (data_ = NewHandle(size)) == nullptr || (description_ = NewHandle(4)) == nullptr) {
-        pending_ = "no 32-bit world or Animation compressor";
-        return;
+    if (NewGWorld(&world, 32, &kFrame, nullptr, nullptr, 0) != 0 || (pixels = GetGWorldPixMap(world)) == nullptr ||
+        !LockPixels(pixels) ||
+        GetMaxCompressionSize(pixels, &kFrame, 32, codecNormalQuality, kAnimationCodecType, nullptr, &size) != 0 ||
+        (data = NewHandle(size)) == nullptr || (description = NewHandle(4)) == nullptr) {
+        return false;
     }
-    HLock(data_);
+    MoveHHi(data);
+    HLock(data);
+    return true;
 }
 
-AnimationCompressor::~AnimationCompressor() {
-    if (data_ != nullptr) DisposeHandle(data_);
-    if (description_ != nullptr) DisposeHandle(description_);
-    if (pixels_ != nullptr) UnlockPixels(pixels_);
-    if (world_ != nullptr) DisposeGWorld(world_);
+CompressionWorld::~CompressionWorld() {
+    if (data != nullptr) DisposeHandle(data);
+    if (description != nullptr) DisposeHandle(description);
+    if (pixels != nullptr) UnlockPixels(pixels);
+    if (world != nullptr) DisposeGWorld(world);
+}
+
+int32_t CompressionWorld::Compress() {
+    ImageDescriptionHandle image = reinterpret_cast<ImageDescriptionHandle>(description);
+    if (CompressImage(pixels, &kFrame, codecNormalQuality, kAnimationCodecType, image, *data) != 0) return -1;
+    return (*image)->dataSize;
+}
+
+AnimationCompressor::AnimationCompressor() {
+    if (!world_.Make()) pending_ = "no 32-bit world or Animation compressor";
 }
 
 void AnimationCompressor::DrawFrameIntoWorld(int index) {
-    DrawFrame(index, reinterpret_cast<uint8_t*>(GetPixBaseAddr(pixels_)), (*pixels_)->rowBytes & kRowBytesMask);
-}
-
-int32_t AnimationCompressor::Compress() {
-    if (CompressImage(pixels_, &kFrame, codecNormalQuality, kAnimationCodecType, AsDescription(description_), *data_) != 0) return -1;
-    return (*AsDescription(description_))->dataSize;
+    DrawFrame(index, reinterpret_cast<uint8_t*>(GetPixBaseAddr(world_.pixels)),
+              (*world_.pixels)->rowBytes & kRowBytesMask);
 }
 
 // ---- ffmpeg --------------------------------------------------------------------------------

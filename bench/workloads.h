@@ -47,6 +47,23 @@ private:
     uint32_t eventWord_ = 0;
 };
 
+// A 640x480 32-bit world with its pixels locked, a locked buffer as large as
+// its compressed picture can be and a sample description handle, as
+// CreateTrack makes them for AddPicture; what Make could not make is null.
+struct CompressionWorld {
+    CompressionWorld() = default;
+    ~CompressionWorld();
+    CompressionWorld(const CompressionWorld&) = delete;
+    CompressionWorld& operator=(const CompressionWorld&) = delete;
+    bool Make();
+    // The world's picture through the Animation compressor: its size, or -1.
+    int32_t Compress();
+
+    GWorldPtr world = nullptr;
+    PixMapHandle pixels = nullptr;
+    Handle data = nullptr, description = nullptr;
+};
+
 // A QTPictureMovieTrackZVK recording 640x480 pictures into a new movie, and
 // beside it a track fed by the same QuickTime calls made directly, through
 // the substitute's client stubs.
@@ -72,29 +89,25 @@ private:
     void(KIVO_CALL* draw_)(void*, HostObject, const HostRect*, uint32_t) = nullptr;
     Movie movie_ = nullptr;
     Media media_ = nullptr;
-    GWorldPtr drawing_ = nullptr, compression_ = nullptr;
-    PixMapHandle pixels_ = nullptr;
-    Handle data_ = nullptr, description_ = nullptr;
+    GWorldPtr drawing_ = nullptr;
+    CompressionWorld compression_;
 };
 
 // The substitute's Animation compressor over one 640x480 32-bit world.
 class AnimationCompressor {
 public:
     AnimationCompressor();
-    ~AnimationCompressor();
     AnimationCompressor(const AnimationCompressor&) = delete;
     AnimationCompressor& operator=(const AnimationCompressor&) = delete;
     const std::string& pending() const { return pending_; }
 
     void DrawFrameIntoWorld(int index);
     // The compressed size of the world's picture, or -1 when compression failed.
-    int32_t Compress();
+    int32_t Compress() { return world_.Compress(); }
 
 private:
     std::string pending_;
-    GWorldPtr world_ = nullptr;
-    PixMapHandle pixels_ = nullptr;
-    Handle data_ = nullptr, description_ = nullptr;
+    CompressionWorld world_;
 };
 
 // The 300 frames as raw ARGB, one after the other, in a file (made once).
