@@ -19,15 +19,16 @@ void* Bind(HostEntrySlot& slot, const char* name) {
 
 }  // namespace
 
-// A failed lookup is not remembered: the next use asks the host again.
-#define KIVO_DEFINE_BINDER(by, result, name, parameters, arguments, missing)  \
-    KIVO_BOUND_BY_##by(                                                       \
-        HostEntrySlot name##Slot;                                             \
-        __attribute__((noinline, cold)) result name##FirstUse parameters {    \
-            typedef result(KIVO_CALL * Entry) parameters;                     \
-            void* entryAddress = Bind(name##Slot, #name);                     \
-            if (entryAddress == nullptr) return missing;                      \
-            return reinterpret_cast<Entry>(entryAddress) arguments;           \
+// A failed lookup is not remembered: the slot keeps FirstUse, and the next
+// use asks the host again.
+#define KIVO_DEFINE_BINDER(by, result, name, parameters, arguments, missing)            \
+    KIVO_BOUND_BY_##by(                                                                 \
+        HostEntrySlot name##Slot = {KIVO_FUNCTION(name##FirstUse)};                     \
+        __attribute__((noinline, cold)) result KIVO_CALL name##FirstUse parameters {    \
+            typedef result(KIVO_CALL * Entry) parameters;                               \
+            void* entryAddress = Bind(name##Slot, #name);                               \
+            if (entryAddress == nullptr) return missing;                                \
+            return reinterpret_cast<Entry>(entryAddress) arguments;                     \
         })
 KIVO_HOST_ENTRIES(KIVO_DEFINE_BINDER)
 #undef KIVO_DEFINE_BINDER

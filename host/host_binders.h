@@ -29,29 +29,26 @@ extern HostEntryResolver g_resolver;
 // Asks the stored resolver for an entry; null when there is none (or no resolver).
 void* ResolveHostEntry(const char* name);
 
-// One HostEntrySlot per entry, filled by the first lookup that finds the
-// entry and never changed afterwards.
+// One HostEntrySlot per entry. It starts out holding the entry's FirstUse
+// function, which looks the entry up; the first lookup that finds the entry
+// puts the entry's own address there, and it never changes afterwards.
 struct HostEntrySlot {
     void* address;
 };
 
-// A binder is inline so that a filled slot costs the caller one test and one
-// indirect call; the first use (and every use while the host lacks the
-// entry) goes through the out-of-line FirstUse function.
+// A binder is inline so that it costs the caller one indirect call through
+// its slot, filled or not; the first use (and every use while the host lacks
+// the entry) reaches the out-of-line FirstUse function that way.
 #define KIVO_DECLARE_BINDER(by, result, name, parameters, arguments, missing)           \
     KIVO_BOUND_BY_##by(                                                                 \
-        extern HostEntrySlot name##Slot KIVO_LIBRARY_LOCAL;         \
-        result name##FirstUse parameters;                                               \
+        extern HostEntrySlot name##Slot KIVO_LIBRARY_LOCAL;                             \
+        result KIVO_CALL name##FirstUse parameters;                                     \
         inline result name parameters {                                                 \
             typedef result(KIVO_CALL * Entry) parameters;                               \
-            void* entryAddress = name##Slot.address;                                    \
-            if (__builtin_expect(entryAddress != nullptr, 1)) {                         \
-                return reinterpret_cast<Entry>(entryAddress) arguments;                 \
-            }                                                                           \
-            return name##FirstUse arguments;                                            \
+            return reinterpret_cast<Entry>(name##Slot.address) arguments;               \
         }                                                                               \
         /* Whether the host has the entry, as far as a call has asked. */               \
-        inline bool name##Bound() { return name##Slot.address != nullptr; })
+        inline bool name##Bound() { return name##Slot.address != KIVO_FUNCTION(name##FirstUse); })
 KIVO_HOST_ENTRIES(KIVO_DECLARE_BINDER)
 #undef KIVO_DECLARE_BINDER
 
