@@ -174,7 +174,8 @@ def filter_figures(build, out, medians, errors, windows):
     figures = [filter_time_figure(medians, errors)]
     figures[0].windows = filter_time_figure(*windows)
     calls = 20000
-    procedure, answer, costs = instructions_per_call(build, out, "action-filter", calls, "*ActionFilterProcedure*")
+    # The procedure alone: the filter class's own functions name it as a template argument.
+    procedure, answer, costs = instructions_per_call(build, out, "action-filter", calls, "*::ActionFilterProcedure(*")
     lookup, _, _ = instructions_per_call(build, out, "event-lookup", calls, "*entry::GetEventInstance*")
     name = "ActionFilterProcedure without a handler: instructions against a direct GetEventInstance"
     if procedure is None or lookup is None:
@@ -191,7 +192,7 @@ def filter_figures(build, out, medians, errors, windows):
         figures.append(Figure("ActionFilterProcedure without a handler: strings, objects, references and "
                               f"allocations made over {calls} actions", "0", made + allocations,
                               made + allocations == 0))
-    status, answer, costs = instructions_per_call(build, out, "status-filter", calls, "*StatusFilterProcedure*")
+    status, answer, costs = instructions_per_call(build, out, "status-filter", calls, "*::StatusFilterProcedure(*")
     name = "StatusFilterProcedure for an action other than 69: instructions per call"
     if status is None:
         figures.append(Figure(name, "≤ 10 (a handful)", pending=answer["pending"]))
