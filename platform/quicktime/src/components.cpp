@@ -100,21 +100,15 @@ ComponentRecord* FindComponentRecord(Component component) {
   return Checked<ComponentRecord>(nullptr, ObjectKind::kComponent, component);
 }
 
-namespace {
-
-ComponentInstanceRecord* LookUpInstance(ComponentInstance instance) {
+ComponentInstanceRecord* OpenInstanceRecord(ComponentInstance instance) {
   for (auto& record : TheRegistry().instances)
     if (record.get() == instance) return record.get();
   return nullptr;
 }
 
-}  // namespace
-
 ComponentInstanceRecord* FindInstance(ComponentInstance instance) {
-  return Checked(LookUpInstance(instance), ObjectKind::kComponentInstance, instance);
+  return Checked(OpenInstanceRecord(instance), ObjectKind::kComponentInstance, instance);
 }
-
-bool IsOpenInstance(ComponentInstance instance) { return LookUpInstance(instance) != nullptr; }
 
 Component FindNext(Component after, const ComponentDescription* looking) {
   ComponentDescription any{};

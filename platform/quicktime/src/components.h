@@ -38,9 +38,9 @@ Component RegisterComponentEntry(const ComponentDescription& description, Compon
 ComponentRecord* FindComponentRecord(Component component);
 // The live instance, or null after counting a misuse.
 ComponentInstanceRecord* FindInstance(ComponentInstance instance);
-// Whether the instance is still open, as this QuickTime asks after calling
-// out to a client; no misuse.
-bool IsOpenInstance(ComponentInstance instance);
+// The instance's record if it is still open, as this QuickTime asks after
+// calling out to a client; null, and no misuse, when it is not.
+ComponentInstanceRecord* OpenInstanceRecord(ComponentInstance instance);
 Component FindNext(Component after, const ComponentDescription* looking);
 
 // Opening asks the component's entry to open the instance; an instance whose

@@ -443,11 +443,15 @@ ComponentResult QT_CALL ControllerEntry(ComponentParameters* params, Handle stor
 
 }  // namespace
 
-ControllerState* FindController(MovieController mc) {
-  ComponentInstanceRecord* record = FindInstance(mc);
-  if (!record || record->component->entry != &ControllerEntry) return nullptr;
-  return StateOf(record->storage);
+namespace {
+
+ControllerState* ControllerOf(const ComponentInstanceRecord* record) {
+  return record && record->component->entry == &ControllerEntry ? StateOf(record->storage) : nullptr;
 }
+
+}  // namespace
+
+ControllerState* FindController(MovieController mc) { return ControllerOf(FindInstance(mc)); }
 
 // The filter may do anything, disposing of this controller included; the
 // controller goes on only while it is still there.
@@ -455,7 +459,7 @@ ComponentResult PerformControllerAction(ControllerState* state, int16_t action, 
   if (state->filter) {
     MovieController self = state->self;
     Boolean handled = state->filter(self, action, params, state->refCon);
-    if (!IsOpenInstance(self) || FindController(self) != state) return noErr;
+    if (ControllerOf(OpenInstanceRecord(self)) != state) return noErr;
     if (handled) return noErr;
   }
   for (const Action& known : kActions)
