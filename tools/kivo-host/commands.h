@@ -12,6 +12,7 @@ enum ExitStatus { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
 
 int ListCommand(const std::vector<std::string>& arguments);
 int DemoCommand(const std::vector<std::string>& arguments);
+int ReferenceCommand(const std::vector<std::string>& arguments);
 
 }  // namespace kivohost
 

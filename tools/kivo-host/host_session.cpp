@@ -8,15 +8,17 @@
 
 namespace kivohost {
 
-std::string FormatVersion(double version) {
-    if (std::isnan(version)) return "NaN";
+std::string FormatReal(double value) {
+    if (std::isnan(value)) return "NaN";
     char text[64];
-    std::snprintf(text, sizeof text, "%.10g", version);
+    std::snprintf(text, sizeof text, "%.10g", value);
     std::string shown = text;
-    // Versions read as numbers with a point, as the host prints them: 7.0, not 7.
+    // Read as a number with a point, as the host prints it: 7.0, not 7.
     if (shown.find_first_of(".e") == std::string::npos) shown += ".0";
     return shown;
 }
+
+std::string FormatVersion(double version) { return FormatReal(version); }
 
 std::string DescribeHost(const HostSetting& setting) {
     return "host " + FormatVersion(setting.version) +

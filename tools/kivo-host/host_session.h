@@ -18,6 +18,8 @@ struct HostSetting {
 // "host 7.0 in the development environment"
 std::string DescribeHost(const HostSetting& setting);
 std::string FormatVersion(double version);
+// 1.0, 0.5, 2008.01: with a point, as the host prints numbers.
+std::string FormatReal(double value);
 
 // A plug-in name ("Tabrin") beside this program, or a path as given.
 std::string PluginPath(const std::string& nameOrPath);

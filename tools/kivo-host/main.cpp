@@ -20,6 +20,8 @@ const Subcommand kSubcommands[] = {
      kivohost::ListCommand},
     {"demo", "demo OUTDIR                             run the demonstration, leaving pictures in OUTDIR",
      kivohost::DemoCommand},
+    {"reference", "reference OUTFILE                       write the reference for host programmers to OUTFILE",
+     kivohost::ReferenceCommand},
 };
 
 int Usage() {

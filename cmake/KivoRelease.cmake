@@ -1,0 +1,34 @@
+# What a release says about itself: the product's name, its maker and its
+# copyright line, beside the project's version (project() in the top
+# CMakeLists.txt). The version resource of each DLL, the binary tests that
+# read it back, the reference and the distribution's read-me all take them
+# from here.
+include_guard(GLOBAL)
+
+set(KIVO_PRODUCT_NAME "Kivo plug-ins")
+set(KIVO_COMPANY_NAME "The Kivo plug-ins developers")
+set(KIVO_COPYRIGHT "Copyright (C) 2026 The Kivo plug-ins developers")
+
+# FILEVERSION and PRODUCTVERSION: four numbers, a missing part 0.
+set(KIVO_VERSION_NUMBERS)
+foreach(part MAJOR MINOR PATCH TWEAK)
+  if("${PROJECT_VERSION_${part}}" STREQUAL "")
+    list(APPEND KIVO_VERSION_NUMBERS 0)
+  else()
+    list(APPEND KIVO_VERSION_NUMBERS ${PROJECT_VERSION_${part}})
+  endif()
+endforeach()
+list(JOIN KIVO_VERSION_NUMBERS "," KIVO_VERSION_WORDS)
+
+set(KIVO_VERSION_RESOURCE_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/version_resource.rc.in)
+
+# kivo_version_resource(TARGET DESCRIPTION): a Windows version resource for
+# the DLL TARGET, compiled by windres from the template.
+function(kivo_version_resource target description)
+  set(KIVO_RESOURCE_NAME ${target})
+  set(KIVO_RESOURCE_FILE_NAME ${target}.dll)
+  set(KIVO_RESOURCE_DESCRIPTION "${description}")
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+  configure_file(${KIVO_VERSION_RESOURCE_TEMPLATE} ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+endfunction()

@@ -1,0 +1,81 @@
+// What the reference for host programmers says beside the declarations the
+// plug-ins register: one line for each class, control, extension, property,
+// method and event, a paragraph for each plug-in, and the families of things a
+// host program uses together, each with an example in the host's language.
+//
+// The declarations themselves, the types and the defaults never stand here:
+// they are read from the plug-ins. CheckCatalogue tells where the catalogue
+// and what the plug-ins register part ways.
+#ifndef KIVO_HOST_REFERENCE_CATALOGUE_H
+#define KIVO_HOST_REFERENCE_CATALOGUE_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace kivohost {
+
+// A registered thing by its owner and its name. The owner is the class,
+// control or extended host class as registered ("Movieplayer"), empty for a
+// module method; the owner's own entry has an empty name. Overloads share a key.
+struct MemberKey {
+    std::string owner;
+    std::string name;
+    bool operator==(const MemberKey& other) const { return owner == other.owner && name == other.name; }
+    bool operator<(const MemberKey& other) const {
+        return owner != other.owner ? owner < other.owner : name < other.name;
+    }
+};
+
+// "Movieplayer.StepZVK", "QTStatusFilterZVK", "GestaltZVK".
+std::string ShowKey(const MemberKey& key);
+
+struct Description {
+    const char* owner;
+    const char* name;
+    const char* text;  // one line; never a default value, which comes from the plug-in
+};
+
+struct PluginSummary {
+    const char* plugin;
+    const char* summary;  // what it offers
+    const char* needs;    // what it needs to run, and which hosts are offered what
+};
+
+// Things a host program uses together. covers names owners and module
+// methods of the plug-in; every one of them is in exactly one family.
+struct Family {
+    const char* plugin;
+    const char* title;
+    std::vector<const char*> covers;
+    const char* example;  // in the host's language
+};
+
+struct Catalogue {
+    std::vector<Description> descriptions;
+    std::vector<PluginSummary> plugins;
+    std::vector<Family> families;
+};
+
+const Catalogue& ReferenceCatalogue();
+
+// What one plug-in registered, by key, in registration order.
+struct RegisteredPlugin {
+    std::string plugin;
+    std::vector<MemberKey> keys;
+};
+
+// nullptr when the catalogue has no line for the key.
+const char* FindDescription(const Catalogue& catalogue, const MemberKey& key);
+const PluginSummary* FindPluginSummary(const Catalogue& catalogue, const std::string& plugin);
+
+// Every way the catalogue and the registrations disagree: a registered key
+// without a description, a description or a family naming nothing
+// registered, a registered owner or module method in no family or in two,
+// an example calling a ...ZVK name the plug-in does not register, a plug-in
+// without a summary. Empty when they agree.
+std::vector<std::string> CheckCatalogue(const Catalogue& catalogue, const std::vector<RegisteredPlugin>& plugins);
+
+}  // namespace kivohost
+
+#endif
