@@ -94,10 +94,12 @@ Component RegisterComponentEntry(const ComponentDescription& description, Compon
   return component;
 }
 
+// A component is named by an identifier that the Component Manager checks:
+// one it does not know is answered as no component, and is no misuse.
 ComponentRecord* FindComponentRecord(Component component) {
   for (auto& record : TheRegistry().components)
     if (record.get() == component) return record.get();
-  return Checked<ComponentRecord>(nullptr, ObjectKind::kComponent, component);
+  return nullptr;
 }
 
 ComponentInstanceRecord* OpenInstanceRecord(ComponentInstance instance) {
@@ -118,7 +120,7 @@ Component FindNext(Component after, const ComponentDescription* looking) {
   if (after) {
     start = std::find_if(components.begin(), components.end(),
                          [&](const auto& record) { return record.get() == after; });
-    if (start == components.end()) return Checked<ComponentRecord>(nullptr, ObjectKind::kComponent, after);
+    if (start == components.end()) return nullptr;
     ++start;
   }
   for (auto it = start; it != components.end(); ++it)

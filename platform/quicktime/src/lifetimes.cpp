@@ -25,7 +25,6 @@ const char* KindName(ObjectKind kind) {
     case ObjectKind::kMovie: return "movie";
     case ObjectKind::kTrack: return "track";
     case ObjectKind::kMedia: return "media";
-    case ObjectKind::kComponent: return "component";
     case ObjectKind::kComponentInstance: return "component instance";
     case ObjectKind::kGWorld: return "graphics world";
     case ObjectKind::kPixMap: return "pixel map";

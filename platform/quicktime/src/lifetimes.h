@@ -22,7 +22,6 @@ enum class ObjectKind {
   kMovie,
   kTrack,
   kMedia,
-  kComponent,
   kComponentInstance,
   kGWorld,
   kPixMap,
