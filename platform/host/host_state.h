@@ -100,6 +100,7 @@ struct HostState {
     std::vector<std::string> violations;
 
     std::vector<Registration> registrations;
+    const void* loadingLibrary = nullptr;  // the library whose entry point runs now
     int reportedVersion = -1;
     std::vector<EventSlot> eventSlots;  // host word = kEventWordBase + index
 

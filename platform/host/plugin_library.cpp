@@ -32,12 +32,15 @@ bool PluginLibrary::Load(const std::string& path, HostEntryResolver resolver) {
         Unload();
         return false;
     }
+    BeginLoading(handle_);
     main(resolver != nullptr ? resolver : Resolver());
+    BeginLoading(nullptr);
     return true;
 }
 
 void PluginLibrary::Unload() {
     if (handle_ == nullptr) return;
+    ForgetRegistrationsOf(handle_);
 #ifdef _WIN32
     FreeLibrary(reinterpret_cast<HMODULE>(handle_));
 #else

@@ -2,6 +2,8 @@
 // fields back into it, a data offset per class or control (each one
 // different, so that a function using another record's offset is caught)
 // and a word per event record.
+#include <algorithm>
+
 #include "declaration.h"
 #include "host_entries.h"
 #include "host_state.h"
@@ -32,6 +34,23 @@ bool Accepts(uint32_t version, const char* name, const char* what) {
 }  // namespace
 
 const std::vector<Registration>& Registrations() { return State().registrations; }
+
+void BeginLoading(const void* library) { State().loadingLibrary = library; }
+
+// The records of an unloaded library are gone with it: the host forgets them
+// and their events, whose words stay taken but lead nowhere.
+void ForgetRegistrationsOf(const void* library) {
+    auto& registrations = State().registrations;
+    for (const Registration& r : registrations) {
+        if (r.library != library) continue;
+        for (EventSlot& slot : State().eventSlots) {
+            if (slot.owner == r.record) slot = EventSlot{nullptr, "", nullptr};
+        }
+    }
+    registrations.erase(std::remove_if(registrations.begin(), registrations.end(),
+                                       [&](const Registration& r) { return r.library == library; }),
+                        registrations.end());
+}
 int ReportedInterfaceVersion() { return State().reportedVersion; }
 
 const ClassDefinition* FindClass(const std::string& name) {
@@ -72,24 +91,24 @@ void KIVO_CALL PluginRegisterClass(ClassDefinition* record) {
     if (record == nullptr || !Accepts(record->version, record->name, "class")) return;
     record->dataOffset = NextDataOffset();
     AssignEventWords(record, record->events, record->eventCount);
-    State().registrations.push_back({RecordKind::Class, record, record->name});
+    State().registrations.push_back({RecordKind::Class, record, record->name, State().loadingLibrary});
 }
 
 void KIVO_CALL PluginRegisterClassExtension(ClassExtensionDefinition* record) {
     if (record == nullptr || !Accepts(record->version, record->name, "class extension")) return;
-    State().registrations.push_back({RecordKind::ClassExtension, record, record->name});
+    State().registrations.push_back({RecordKind::ClassExtension, record, record->name, State().loadingLibrary});
 }
 
 void KIVO_CALL PluginRegisterMethod(MethodDefinition* record) {
     if (record == nullptr || record->declaration == nullptr) return;
-    State().registrations.push_back({RecordKind::ModuleMethod, record, record->declaration});
+    State().registrations.push_back({RecordKind::ModuleMethod, record, record->declaration, State().loadingLibrary});
 }
 
 void KIVO_CALL PluginRegisterControl(ControlDefinition* record) {
     if (record == nullptr || !Accepts(record->version, record->name, "control")) return;
     record->dataOffset = NextDataOffset();
     AssignEventWords(record, record->events, record->eventCount);
-    State().registrations.push_back({RecordKind::Control, record, record->name});
+    State().registrations.push_back({RecordKind::Control, record, record->name, State().loadingLibrary});
 }
 
 void* KIVO_CALL GetEventInstance(HostObject instance, uint32_t hostWord) {
@@ -102,6 +121,10 @@ void* KIVO_CALL GetEventInstance(HostObject instance, uint32_t hostWord) {
     if (info == nullptr) return nullptr;
     // An event of another class, even one of the same name, is not this instance's.
     const EventSlot& slot = State().eventSlots[index];
+    if (slot.record == nullptr) {
+        State().violations.push_back("GetEventInstance with the word of an unloaded library's event");
+        return nullptr;
+    }
     if (slot.owner != info->classRecord && slot.owner != info->controlRecord) {
         State().violations.push_back("GetEventInstance on a " + info->className + " with another class's event");
         return nullptr;

@@ -136,9 +136,14 @@ enum class RecordKind { Class, ClassExtension, ModuleMethod, Control };
 struct Registration {
     RecordKind kind;
     const void* record;
-    std::string name;  // class, extension or control name; a module method's declaration
+    std::string name;             // class, extension or control name; a module method's declaration
+    const void* library = nullptr;  // the PluginLibrary load whose entry point handed it over
 };
 const std::vector<Registration>& Registrations();
+// Used by PluginLibrary: what an entry point registers belongs to the library
+// being loaded, and is forgotten when that library is unloaded.
+void BeginLoading(const void* library);
+void ForgetRegistrationsOf(const void* library);
 int ReportedInterfaceVersion();  // -1 when RegisterPluginVersion was never called
 const ClassDefinition* FindClass(const std::string& name);
 const ControlDefinition* FindControl(const std::string& name);
