@@ -1,6 +1,9 @@
-# kivo_plugin(NAME DELIVERABLE <MOVORA|TABRIN> [ALLOW_HOST_PROCESS_SYMBOLS] SOURCES ...)
+# kivo_plugin(NAME DELIVERABLE <MOVORA|TABRIN> SOURCES ...)
 # A host plug-in: host/ compiled for this deliverable, one export, no
 # exceptions or RTTI, warnings as errors, loadable as NAME.so / NAME.dll.
+# On linux-i686 it is linked with undefined symbols refused, so that it names
+# every library it needs and any process can load it, as any Windows process
+# can load the DLL.
 set(KIVO_HOST_SOURCES
   ${CMAKE_SOURCE_DIR}/host/host_binders.cpp
   ${CMAKE_SOURCE_DIR}/host/plugin_main.cpp)
@@ -8,7 +11,7 @@ set(KIVO_HOST_SOURCES
 set(KIVO_PLUGIN_WARNINGS -Wall -Wextra -Werror -Wshadow -Wcast-align -Wno-cast-function-type)
 
 function(kivo_plugin name)
-  cmake_parse_arguments(ARG "ALLOW_HOST_PROCESS_SYMBOLS" "DELIVERABLE" "SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "DELIVERABLE" "SOURCES" ${ARGN})
   add_library(${name} MODULE ${KIVO_HOST_SOURCES} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES PREFIX "" C_VISIBILITY_PRESET hidden
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
@@ -19,12 +22,9 @@ function(kivo_plugin name)
   if(KIVO_WINDOWS)
     set_target_properties(${name} PROPERTIES SUFFIX ".dll")
   else()
+    # The sanitizer runtimes are shared libraries that the compiler names as
+    # the plug-in's own dependencies, so -z defs holds in every configuration.
     set_target_properties(${name} PROPERTIES SUFFIX ".so")
-    if(NOT KIVO_SANITIZE AND NOT ARG_ALLOW_HOST_PROCESS_SYMBOLS)
-      target_link_options(${name} PRIVATE -Wl,-z,defs)
-    endif()
+    target_link_options(${name} PRIVATE -Wl,-z,defs)
   endif()
 endfunction()
-# ALLOW_HOST_PROCESS_SYMBOLS: on linux-i686 the library may leave the Windows
-# calls it makes undefined; the host process provides them (platform/win32),
-# as user32/gdi32 do on Windows.
