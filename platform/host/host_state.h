@@ -85,6 +85,18 @@ struct EventSlot {
     const void* owner;      // the class or control record that lists the event
 };
 
+// What the plug-ins made with their GDI calls (gdi_ledger.cpp).
+struct MemoryDCSelection {
+    HGDIOBJ own = nullptr;       // the bitmap the DC was made with, known at its first selection
+    HGDIOBJ selected = nullptr;  // the bitmap selected now
+};
+struct GdiLedger {
+    std::map<HGDIOBJ, std::string> live;  // made and not deleted: what made it
+    std::map<HDC, MemoryDCSelection> memoryDCs;
+    int failAt = 0;  // FailNthGdiCall: 0 when off
+    int calls = 0;   // GDI calls the plug-ins made since
+};
+
 struct HostState {
     Settings settings;
     std::set<std::string> missingEntries, lateEntries;
@@ -104,6 +116,7 @@ struct HostState {
     std::vector<EventSlot> eventSlots;  // host word = kEventWordBase + index
 
     DrawLog drawn;
+    GdiLedger gdi;
     MovieDisposer movieDisposer = nullptr;
 };
 

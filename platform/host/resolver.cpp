@@ -2,6 +2,7 @@
 // audit that closes every session.
 #include <cstdio>
 
+#include "gdi_ledger.h"
 #include "host_entries.h"
 #include "host_state.h"
 
@@ -92,6 +93,7 @@ std::vector<std::string> Audit() {
         }
         if (info.descriptionLocks != 0) findings.push_back("picture description left locked");
     }
+    for (const std::string& left : GdiObjectsLeft()) findings.push_back(left);
     return findings;
 }
 

@@ -175,10 +175,22 @@ void SetProperty(HostObject instance, const std::string& name, const Value& valu
 // followed by the event's declared parameters.
 void SetEventHandler(HostObject instance, const std::string& eventName, void* handler);
 
+// ---- The plug-ins' GDI calls ---------------------------------------------------------
+
+// A plug-in's imports of the GDI calls it makes (LoadBitmapA, CreateCompatibleDC,
+// SelectObject, BitBlt, DeleteObject, DeleteDC) lead to the host's ledger once
+// it is loaded: each call is counted and made through the system's own, and
+// the audit says what a plug-in left undeleted, deleted while still selected,
+// or deleted without having made it. The n-th such call from now answers its
+// failure value (null or FALSE) without calling the system; 0 switches it off,
+// and it switches itself off once it has fired.
+void FailNthGdiCall(int n);
+int GdiCalls();  // such calls since the last FailNthGdiCall or reset
+
 // ---- The audit ---------------------------------------------------------------------
 
 // Leaks, releases of dead or unknown references, damaged host words around the
-// plug-ins' data. Empty when all is well.
+// plug-ins' data, GDI objects left or misused. Empty when all is well.
 std::vector<std::string> Audit();
 
 }  // namespace simhost
