@@ -44,6 +44,16 @@ struct Surface {
     int width = 0, height = 0;
 };
 
+// A control's own graphics has a device context of its own over the control's
+// bounds, in the control's coordinates. Its pixels start as the window's there
+// and, where drawing changed them, go back onto the window when the graphics
+// is released, as a system that composes child surfaces shows them.
+struct ControlArea {
+    std::shared_ptr<Surface> window;
+    int left = 0, top = 0;
+    std::vector<uint32_t> before;  // the pixels as they were taken from the window
+};
+
 struct ObjectInfo {
     HostClass hostClass = HostClass::Plugin;
     std::string className;
@@ -62,8 +72,8 @@ struct ObjectInfo {
     uint8_t descriptionFlag = 0;
     int descriptionLocks = 0;
 
-    std::shared_ptr<Surface> surface;  // Graphics: shared by a window and its controls' graphics
-    int originX = 0, originY = 0;      // Graphics: where its own (0, 0) lies on the surface
+    std::shared_ptr<Surface> surface;  // Graphics: its own device context and pixels
+    std::shared_ptr<ControlArea> controlArea;  // a control's own graphics: where it lies on its window
     bool isControlGraphics = false;
     TextStyle style;
 
@@ -104,6 +114,7 @@ struct HostState {
     std::vector<std::string> lookupOrder;
     int failValueEntryAt = 0;  // FailNthValueEntry: 0 when off
     int valueEntryCalls = 0;   // value-making entries a plug-in called since
+    int entryCalls = 0;        // entries of any kind a plug-in called since the reset
 
     std::map<const void*, StringInfo> strings;
     std::map<const void*, ObjectInfo> objects;
@@ -122,14 +133,16 @@ struct HostState {
 
 HostState& State();
 
-// The entry a plug-in is handed for a name: the host's own entry, or for an
-// entry that makes a value, one that can be told to answer nil instead.
+// The entry a plug-in is handed for a name: the host's own, counted, and for
+// an entry that makes a value, able to answer nil instead.
 void* PluginFacingEntry(const char* name);
 
 constexpr uint32_t kEventWordBase = 0x45560000;
 // Host words before each InstanceData are filled with this byte; a plug-in
 // that writes outside its own data damages them and the audit says so.
 constexpr uint8_t kHostWordFill = 0xA5;
+// The first word of a control's InstanceData is the host's (reserved to it).
+constexpr uint32_t kControlHostWord = 0x43545257;
 
 // Looking up what the host made; null (and a recorded violation) otherwise.
 ObjectInfo* LiveObject(HostObject object, const char* use);
@@ -139,7 +152,8 @@ ObjectInfo* ObjectOf(HostObject object);  // live or not; null when unknown
 HostObject MakeObject(HostClass hostClass, const std::string& className);
 HostObject NewControlInstance(const ControlDefinition* record);  // constructed
 void DestroyObject(HostObject object, ObjectInfo& info);
-void DestroySurface(Surface& surface);
+// A control's own graphics brings what was drawn into it onto its window.
+void ComposeOntoWindow(const ObjectInfo& controlGraphics);
 
 }  // namespace simhost
 
