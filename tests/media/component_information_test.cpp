@@ -161,8 +161,8 @@ TEST_F(ComponentInformation, NoFailingQuickTimeStepLeavesAnythingBehind) {
         int32_t version = simhost::CallMethod(cursor_, "GetComponentVersion").integer;
         bool fired = QTSubstituteOperationCount() >= n;
         QTSubstituteFailOperation(0);
-        QTSubstituteReset();
         EXPECT_EQ(QTSubstituteLiveTotal(), 0) << "failing operation " << n;
+        QTSubstituteReset();
         if (!stepped) EXPECT_EQ(Text("Name"), "(nil)");
         if (!fired) {
             EXPECT_TRUE(stepped);
