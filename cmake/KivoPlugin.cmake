@@ -8,7 +8,11 @@ set(KIVO_HOST_SOURCES
   ${CMAKE_SOURCE_DIR}/host/host_binders.cpp
   ${CMAKE_SOURCE_DIR}/host/plugin_main.cpp)
 
-set(KIVO_PLUGIN_WARNINGS -Wall -Wextra -Werror -Wshadow -Wcast-align -Wno-cast-function-type)
+# Warnings are errors, except in the build that tools/mutate.py makes: a
+# mutation that only leaves a variable unused has still to be tested.
+option(KIVO_WARNINGS_AS_ERRORS "plug-in warnings are errors" ON)
+set(KIVO_PLUGIN_WARNINGS -Wall -Wextra -Wshadow -Wcast-align -Wno-cast-function-type
+  $<$<BOOL:${KIVO_WARNINGS_AS_ERRORS}>:-Werror>)
 
 function(kivo_plugin name)
   cmake_parse_arguments(ARG "" "DELIVERABLE" "SOURCES" ${ARGN})

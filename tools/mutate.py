@@ -27,7 +27,11 @@ import time
 from dataclasses import dataclass, field
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BUILD = os.path.join(ROOT, "build", "linux-i686")
+# linux-i686 in a build folder of its own, where the plug-ins' warnings are
+# not errors: a mutation that leaves a variable unused is still tested.
+BUILD = os.path.join(ROOT, "build", "linux-i686-mutation")
+CONFIGURE = ["cmake", "-S", ROOT, "-B", BUILD, "-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(ROOT, "cmake", "linux-i686.cmake"),
+             "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DKIVO_WARNINGS_AS_ERRORS=OFF"]
 TABLE = os.path.join(ROOT, "tools", "mutations.tsv")
 SOURCE_SUFFIXES = (".cpp", ".h", ".def")
 
@@ -100,28 +104,41 @@ def code_lines(lines):
         yield i, text.split("//")[0].rstrip()
 
 
+def masked(code):
+    """The code with comments and string literals blanked, so that nothing in
+    them is taken for a constant or an operator; the same length as the code."""
+    return re.sub(r'/\*.*?\*/|"(?:\\.|[^"\\])*"', lambda m: " " * len(m.group(0)), code)
+
+
+# The size of one element of an array is the same for every index.
+ELEMENT_SIZE = re.compile(r"sizeof \w+\[$")
+
+
 def generated_mutations(path):
     lines = read_lines(path)
     mutations = []
     for i, code in code_lines(lines):
         made = []
-        for match in COMPARISON.finditer(code):
+        seen = masked(code)
+        for match in COMPARISON.finditer(seen):
             op = match.group(1)
             made.append((code[:match.start()] + COMPARISONS[op] + code[match.end():],
                          f"comparison {op} made {COMPARISONS[op]}"))
-        for match in INTEGER.finditer(code):
+        for match in INTEGER.finditer(seen):
+            if ELEMENT_SIZE.search(seen[:match.start()]):
+                continue
             literal = match.group(1)
             value = int(literal, 0) + 1
             text = hex(value).upper().replace("0X", "0x") if literal.lower().startswith("0x") else str(value)
             made.append((code[:match.start()] + text + code[match.end():], f"constant {literal} made {text}"))
         for word, other in (("true", "false"), ("false", "true"), ("&&", "||"), ("||", "&&")):
             pattern = re.compile(r"(?<!\w)" + re.escape(word) + r"(?!\w)")
-            for match in pattern.finditer(code):
+            for match in pattern.finditer(seen):
                 made.append((code[:match.start()] + other + code[match.end():], f"{word} made {other}"))
         call = CALL_STATEMENT.match(code)
         if call and call.group(1) not in KEYWORDS_NOT_CALLS:
             made.append((";", f"call of {call.group(1)} dropped"))
-        for match in TWO_ARGUMENTS.finditer(code):
+        for match in TWO_ARGUMENTS.finditer(seen):
             if match.group(1) in KEYWORDS_NOT_CALLS or match.group(2) == match.group(3):
                 continue
             swapped = f"{match.group(1)}({match.group(3)}, {match.group(2)})"
@@ -308,6 +325,8 @@ def main():
         return 0
 
     started = time.time()
+    if subprocess.run(CONFIGURE, capture_output=True).returncode != 0:
+        sys.exit("cannot configure " + os.path.relpath(BUILD, ROOT))
     if not build(args.jobs):
         sys.exit("the unmutated code does not build")
     failed, trouble = run_tests(args.jobs, args.tests, stop_early=False)

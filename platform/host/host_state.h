@@ -68,6 +68,7 @@ struct ObjectInfo {
     void* controller = nullptr;
     void* blockAddress = nullptr;
     std::string path;
+    uint32_t pathEncoding = kKIVOEncodingNone;
     Pixels pixels;
     uint8_t descriptionFlag = 0;
     int descriptionLocks = 0;

@@ -73,7 +73,9 @@ void Retain(HostObject object);   // as KIVOLockObject
 uint8_t* InstanceDataOf(HostObject object);
 
 HostObject NewMemoryBlock(void* address);  // as PtrToMemoryBlock
-HostObject NewFolderItem(const std::string& nativePath);
+// A FolderItem whose native path the host gives in the encoding named (its
+// encoding word); in UTF-16 (0x100) the path's bytes are its characters.
+HostObject NewFolderItem(const std::string& nativePath, uint32_t pathEncoding = kKIVOEncodingNone);
 void* QuickTimeMovieOf(HostObject movie);    // getMovieMovie
 HostObject NewMoviePlayer(void* controller);
 // Called with the QuickTime movie when the last reference to a host Movie goes.

@@ -171,6 +171,10 @@ TEST_F(ToolbarTest, ToolbarItemRecord) {
     ASSERT_EQ(c->methodCount, 2u);
     EXPECT_STREQ(c->methods[0].declaration, "Handle() as Integer");
     EXPECT_STREQ(c->methods[1].declaration, "SetImageFromIcon(Creator as string, Type as string)");
+    for (uint32_t i = 0; i < c->methodCount; ++i) {
+        EXPECT_EQ(c->methods[i].setterFunction, nullptr) << c->methods[i].declaration;
+        EXPECT_EQ(c->methods[i].flags, 0u) << c->methods[i].declaration;
+    }
     ASSERT_EQ(c->eventCount, 1u);
     EXPECT_STREQ(c->events[0].declaration, "Action()");
     EXPECT_NE(c->events[0].hostWord, 0u) << "the host writes its word at registration";

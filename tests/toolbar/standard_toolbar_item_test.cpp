@@ -40,6 +40,7 @@ class StandardToolbarItemTest : public ToolbarTest {};
 TEST_F(StandardToolbarItemTest, ConstructorSetsTheDefaults) {
     HeldObject item(NewItem("StandardToolbarItem"));
     EXPECT_TRUE(simhost::GetProperty(item, "Enabled").boolean);
+    EXPECT_EQ(simhost::InstanceDataOf(item)[4], 1) << "the Enabled byte is 1";
     EXPECT_EQ(simhost::GetProperty(item, "Type").integer, 1);
     EXPECT_EQ(simhost::GetProperty(item, "IdentifierOther").string, nullptr);
     EXPECT_EQ(simhost::CallMethod(item, "Handle").integer, 0);
@@ -104,6 +105,24 @@ TEST_F(StandardToolbarItemTest, EmptyOrInvertedBoundsPaintNothing) {
     }
     ExpectBitmapAt(simhost::ReadPixels(window_), simhost::Pixels(), 0, 0, 0, 0);
 }
+
+struct ThinCase {
+    HostRect bounds;
+    int x, y, width, height;  // the destination
+};
+
+class ThinBounds : public StandardToolbarItemTest, public ::testing::WithParamInterface<ThinCase> {};
+
+TEST_P(ThinBounds, PaintOneColumnOrRowOfTheBitmap) {
+    HeldObject item(NewItem("StandardToolbarItem", GetParam().bounds));
+    simhost::DrawControl(item);
+    const ThinCase& c = GetParam();
+    ExpectBitmapAt(simhost::ReadPixels(window_), BitmapPixels(305), c.x, c.y, c.width, c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, ThinBounds,
+                         ::testing::Values(ThinCase{Rect(10, 20, 50, 21), 20, 10, 1, 32},
+                                           ThinCase{Rect(10, 20, 19, 60), 20, 10, 40, 1}));
 
 TEST_F(StandardToolbarItemTest, BoundsPartlyOutsideTheWindowAreClipped) {
     HeldObject item(NewItem("StandardToolbarItem", Rect(70, 100, 110, 140)));

@@ -200,6 +200,20 @@ TEST_F(ToolbarItemDrawTest, WithoutWidthEntryTextStartsAtHalfTheItemsWidth) {
     EXPECT_EQ(strings()[1].x, 30);
 }
 
+// A host without GetControlBounds leaves the bounds the draw starts from:
+// an item of no area at the corner, whose texts stand above it.
+TEST_F(ToolbarItemDrawTest, WithoutBoundsEntryTheItemIsDrawnAsOneOfNoArea) {
+    simhost::MakeEntryMissing("GetControlBounds");
+    settings().stringWidths = {{"?", 14}, {"Untitled", 31}};
+    HeldObject item(NewItem("ToolbarItem", Rect(10, 20, 60, 80)));
+    Draw(item);
+    ASSERT_EQ(strings().size(), 2u);
+    EXPECT_EQ(strings()[0].x, -7);
+    EXPECT_EQ(strings()[0].y, -17);
+    EXPECT_EQ(strings()[1].x, -15);
+    EXPECT_EQ(strings()[1].y, -3);
+}
+
 TEST_F(ToolbarItemDrawTest, WithoutDefaultCaptionANilCaptionIsDrawn) {
     simhost::MakeEntryMissing("PluginDefaultControlCaption");
     HeldObject item(NewItem("ToolbarItem"));
