@@ -18,13 +18,7 @@ GdiLedger& Ledger() { return State().gdi; }
 
 void Violation(const std::string& what) { State().violations.push_back("GDI: " + what); }
 
-bool ThisGdiCallFails() {
-    GdiLedger& ledger = Ledger();
-    ++ledger.calls;
-    if (ledger.failAt == 0 || ledger.calls < ledger.failAt) return false;
-    ledger.failAt = 0;
-    return true;
-}
+bool ThisGdiCallFails() { return Ledger().failure.ThisCallFails(); }
 
 void Made(HGDIOBJ object, const char* what) {
     if (object != nullptr) Ledger().live[object] = what;
@@ -126,11 +120,8 @@ std::vector<std::string> GdiObjectsLeft() {
     return left;
 }
 
-void FailNthGdiCall(int n) {
-    Ledger().failAt = n < 0 ? 0 : n;
-    Ledger().calls = 0;
-}
+void FailNthGdiCall(int n) { Ledger().failure.Arm(n); }
 
-int GdiCalls() { return Ledger().calls; }
+int GdiCalls() { return Ledger().failure.calls; }
 
 }  // namespace simhost

@@ -96,6 +96,23 @@ struct EventSlot {
     const void* owner;      // the class or control record that lists the event
 };
 
+// Calls of one kind counted, the n-th from when it was armed failing: 0
+// switches it off, and it switches itself off once it has fired.
+struct NthCallFailure {
+    int failAt = 0;
+    int calls = 0;  // since it was armed or the host was reset
+    void Arm(int n) {
+        failAt = n < 0 ? 0 : n;
+        calls = 0;
+    }
+    bool ThisCallFails() {
+        ++calls;
+        if (failAt == 0 || calls < failAt) return false;
+        failAt = 0;
+        return true;
+    }
+};
+
 // What the plug-ins made with their GDI calls (gdi_ledger.cpp).
 struct MemoryDCSelection {
     HGDIOBJ own = nullptr;       // the bitmap the DC was made with, known at its first selection
@@ -104,8 +121,7 @@ struct MemoryDCSelection {
 struct GdiLedger {
     std::map<HGDIOBJ, std::string> live;  // made and not deleted: what made it
     std::map<HDC, MemoryDCSelection> memoryDCs;
-    int failAt = 0;  // FailNthGdiCall: 0 when off
-    int calls = 0;   // GDI calls the plug-ins made since
+    NthCallFailure failure;  // FailNthGdiCall, and the GDI calls the plug-ins made
 };
 
 struct HostState {
@@ -113,8 +129,7 @@ struct HostState {
     std::set<std::string> missingEntries, lateEntries;
     std::map<std::string, int> lookups;
     std::vector<std::string> lookupOrder;
-    int failValueEntryAt = 0;  // FailNthValueEntry: 0 when off
-    int valueEntryCalls = 0;   // value-making entries a plug-in called since
+    NthCallFailure valueEntryFailure;  // FailNthValueEntry, and the value-making entries called
     int entryCalls = 0;        // entries of any kind a plug-in called since the reset
 
     std::map<const void*, StringInfo> strings;

@@ -20,13 +20,7 @@ Result NilOf() {
     return Result();
 }
 
-bool ThisCallFails() {
-    HostState& state = State();
-    ++state.valueEntryCalls;
-    if (state.failValueEntryAt == 0 || state.valueEntryCalls < state.failValueEntryAt) return false;
-    state.failValueEntryAt = 0;
-    return true;
-}
+bool ThisCallFails() { return State().valueEntryFailure.ThisCallFails(); }
 
 namespace facing {
 #define SIMHOST_FACING_ENTRY(by, result, name, parameters, arguments, missing) \
@@ -58,12 +52,9 @@ void* PluginFacingEntry(const char* name) {
     return nullptr;
 }
 
-void FailNthValueEntry(int n) {
-    State().failValueEntryAt = n < 0 ? 0 : n;
-    State().valueEntryCalls = 0;
-}
+void FailNthValueEntry(int n) { State().valueEntryFailure.Arm(n); }
 
-int ValueEntryCalls() { return State().valueEntryCalls; }
+int ValueEntryCalls() { return State().valueEntryFailure.calls; }
 
 int EntryCalls() { return State().entryCalls; }
 
