@@ -97,12 +97,21 @@ TEST_F(StandardToolbarItemTest, DrawsNothingInsideABuiltApplication) {
     ExpectBitmapAt(simhost::ReadPixels(window_), simhost::Pixels(), 0, 0, 0, 0);
 }
 
+// An item with no area shows nothing and makes no GDI call: GDI would
+// mirror a copy of negative extent.
 TEST_F(StandardToolbarItemTest, EmptyOrInvertedBoundsPaintNothing) {
     for (HostRect bounds : {Rect(10, 10, 10, 10), Rect(10, 10, 18, 30), Rect(50, 60, 10, 20),
-                            Rect(-20, -20, -5, -5)}) {
+                            Rect(10, 20, 50, 20), Rect(10, 60, 50, 20), Rect(10, 20, 12, 60)}) {
         HeldObject item(NewItem("StandardToolbarItem", bounds));
         simhost::DrawControl(item);
     }
+    ExpectBitmapAt(simhost::ReadPixels(window_), simhost::Pixels(), 0, 0, 0, 0);
+    EXPECT_EQ(simhost::GdiCalls(), 0);
+}
+
+TEST_F(StandardToolbarItemTest, BoundsOutsideTheWindowPaintNothing) {
+    HeldObject item(NewItem("StandardToolbarItem", Rect(-20, -20, -5, -5)));
+    simhost::DrawControl(item);
     ExpectBitmapAt(simhost::ReadPixels(window_), simhost::Pixels(), 0, 0, 0, 0);
 }
 
@@ -139,6 +148,7 @@ TEST_F(StandardToolbarItemTest, WithoutGraphicsNothingIsDrawn) {
     typedef void(KIVO_CALL * Draw)(HostObject, HostObject);
     reinterpret_cast<Draw>(behaviour->slot[kControlSlotDraw])(item, nullptr);
     ExpectBitmapAt(simhost::ReadPixels(window_), simhost::Pixels(), 0, 0, 0, 0);
+    EXPECT_EQ(simhost::GdiCalls(), 0) << "no GDI call without a device context";
 }
 
 TEST_F(StandardToolbarItemTest, WithoutTheDeviceContextEntryNothingIsDrawn) {
@@ -146,6 +156,7 @@ TEST_F(StandardToolbarItemTest, WithoutTheDeviceContextEntryNothingIsDrawn) {
     HeldObject item(NewItem("StandardToolbarItem", Rect(10, 20, 50, 60)));
     simhost::DrawControl(item);
     ExpectBitmapAt(simhost::ReadPixels(window_), simhost::Pixels(), 0, 0, 0, 0);
+    EXPECT_EQ(simhost::GdiCalls(), 0) << "no GDI call without a device context";
 }
 
 #ifndef _WIN32
