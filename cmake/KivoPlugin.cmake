@@ -1,20 +1,24 @@
-# kivo_plugin(NAME DELIVERABLE <MOVORA|TABRIN> DESCRIPTION TEXT [ALLOW_HOST_PROCESS_SYMBOLS] SOURCES ...)
+# kivo_plugin(NAME DELIVERABLE <MOVORA|TABRIN> DESCRIPTION TEXT SOURCES ...)
 # A host plug-in: host/ compiled for this deliverable, one export, no
 # exceptions or RTTI, warnings as errors, loadable as NAME.so / NAME.dll.
 # DESCRIPTION is the DLL's FileDescription, kept in the target's property
-# KIVO_DESCRIPTION for the checks that read it back.
+# KIVO_DESCRIPTION for the checks that read it back. On linux-i686 it is
+# linked with undefined symbols refused, so that it names every library it
+# needs and any process can load it, as any Windows process can load the DLL.
 include(${CMAKE_CURRENT_LIST_DIR}/KivoRelease.cmake)
 set(KIVO_HOST_SOURCES
   ${CMAKE_SOURCE_DIR}/host/host_binders.cpp
   ${CMAKE_SOURCE_DIR}/host/plugin_main.cpp)
 
-# Records are written with designated initializers that leave their zero
-# fields out.
-set(KIVO_PLUGIN_WARNINGS -Wall -Wextra -Werror -Wshadow -Wcast-align -Wno-cast-function-type
-  -Wno-missing-field-initializers)
+# Warnings are errors, except in the build that tools/mutate.py makes: a
+# mutation that only leaves a variable unused has still to be tested. Records
+# are written with designated initializers that leave their zero fields out.
+option(KIVO_WARNINGS_AS_ERRORS "plug-in warnings are errors" ON)
+set(KIVO_PLUGIN_WARNINGS -Wall -Wextra -Wshadow -Wcast-align -Wno-cast-function-type -Wno-missing-field-initializers
+  $<$<BOOL:${KIVO_WARNINGS_AS_ERRORS}>:-Werror>)
 
 function(kivo_plugin name)
-  cmake_parse_arguments(ARG "ALLOW_HOST_PROCESS_SYMBOLS" "DELIVERABLE;DESCRIPTION" "SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "DELIVERABLE;DESCRIPTION" "SOURCES" ${ARGN})
   if(NOT ARG_DESCRIPTION)
     message(FATAL_ERROR "kivo_plugin(${name}): a DESCRIPTION is needed for the version resource")
   endif()
@@ -30,12 +34,9 @@ function(kivo_plugin name)
     set_target_properties(${name} PROPERTIES SUFFIX ".dll")
     kivo_version_resource(${name} "${ARG_DESCRIPTION}")
   else()
+    # The sanitizer runtimes are shared libraries that the compiler names as
+    # the plug-in's own dependencies, so -z defs holds in every configuration.
     set_target_properties(${name} PROPERTIES SUFFIX ".so")
-    if(NOT KIVO_SANITIZE AND NOT ARG_ALLOW_HOST_PROCESS_SYMBOLS)
-      target_link_options(${name} PRIVATE -Wl,-z,defs)
-    endif()
+    target_link_options(${name} PRIVATE -Wl,-z,defs)
   endif()
 endfunction()
-# ALLOW_HOST_PROCESS_SYMBOLS: on linux-i686 the library may leave the Windows
-# calls it makes undefined; the host process provides them (platform/win32),
-# as user32/gdi32 do on Windows.

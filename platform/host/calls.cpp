@@ -67,7 +67,7 @@ bool PushArgument(Words& words, const Parameter& p, const Value& v) {
     }
     const std::string& t = p.type;
     if (t == "integer" && v.kind == ValueKind::Integer) return words.Push(static_cast<uint32_t>(v.integer)), true;
-    if (t == "boolean" && v.kind == ValueKind::Boolean) return words.Push(v.boolean ? 1 : 0), true;
+    if (t == "boolean" && v.kind == ValueKind::Boolean) return words.Push(v.booleanWord), true;
     if (t == "double" && v.kind == ValueKind::Double) return words.PushDouble(v.real), true;
     if (t == "single" && v.kind == ValueKind::Double) {
         float f = static_cast<float>(v.real);
@@ -83,8 +83,9 @@ bool PushArgument(Words& words, const Parameter& p, const Value& v) {
 }
 
 void PushDefault(Words& words, const Parameter& p) {
-    if (p.defaultValue == "true") return words.Push(1);
-    if (p.defaultValue == "false" || p.defaultValue == "nil") return words.Push(0);
+    if (p.defaultValue == "true") return words.Push(kHostTrueWord);
+    if (p.defaultValue == "false") return words.Push(kHostFalseWord);
+    if (p.defaultValue == "nil") return words.Push(0);
     if (p.type == "double") return words.PushDouble(std::strtod(p.defaultValue.c_str(), nullptr));
     if (p.type == "single") {
         float f = std::strtof(p.defaultValue.c_str(), nullptr);

@@ -2,6 +2,7 @@
 // their own graphics in control coordinates, and redraw requests.
 #include "host_entries.h"
 #include "host_state.h"
+#include "surfaces.h"
 
 namespace simhost {
 
@@ -16,7 +17,47 @@ ObjectInfo* LiveControl(HostObject control, const char* use) {
     return info;
 }
 
+uint32_t* WindowPixel(const Surface& window, int x, int y) {
+    if (x < 0 || y < 0 || x >= window.width || y >= window.height) return nullptr;
+    return window.bits + static_cast<size_t>(y) * window.width + x;
+}
+
+// A control with no area has graphics without pixels: what is drawn there is
+// logged and shows nowhere.
+void TakeControlArea(ObjectInfo& graphics, const std::shared_ptr<Surface>& window, const HostRect& bounds) {
+    int width = bounds.right - bounds.left, height = bounds.bottom - bounds.top;
+    if (width <= 0 || height <= 0) return;
+    std::shared_ptr<Surface> own = NewSurface(width, height, 0xFFFFFFFF);
+    if (!own) return;
+    GdiFlush();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (const uint32_t* p = WindowPixel(*window, bounds.left + x, bounds.top + y)) own->bits[y * width + x] = *p;
+        }
+    }
+    auto area = std::make_shared<ControlArea>();
+    area->window = window;
+    area->left = bounds.left;
+    area->top = bounds.top;
+    area->before.assign(own->bits, own->bits + static_cast<size_t>(width) * height);
+    graphics.surface = own;
+    graphics.controlArea = area;
+}
+
 }  // namespace
+
+void ComposeOntoWindow(const ObjectInfo& controlGraphics) {
+    const Surface& own = *controlGraphics.surface;
+    const ControlArea& area = *controlGraphics.controlArea;
+    GdiFlush();
+    for (int y = 0; y < own.height; ++y) {
+        for (int x = 0; x < own.width; ++x) {
+            size_t i = static_cast<size_t>(y) * own.width + x;
+            if (own.bits[i] == area.before[i]) continue;
+            if (uint32_t* p = WindowPixel(*area.window, area.left + x, area.top + y)) *p = own.bits[i];
+        }
+    }
+}
 
 HostObject NewControl(const std::string& controlName, HostObject window, HostRect bounds) {
     const ControlDefinition* record = FindControl(controlName);
@@ -62,14 +103,10 @@ HostObject KIVO_CALL KIVOGetControlGraphics(HostObject control) {
     if (info == nullptr || !State().settings.controlGraphicsAvailable) return nullptr;
     ObjectInfo* window = ObjectOf(info->window);
     if (window == nullptr || !window->surface) return nullptr;
-    std::shared_ptr<Surface> surface = window->surface;
-    HostRect bounds = info->bounds;
     HostObject graphics = MakeObject(HostClass::Graphics, "");
     ObjectInfo& own = *ObjectOf(graphics);
-    own.surface = surface;
-    own.originX = bounds.left;
-    own.originY = bounds.top;
     own.isControlGraphics = true;
+    TakeControlArea(own, window->surface, info->bounds);
     return graphics;
 }
 

@@ -20,6 +20,8 @@ namespace simhost {
 
 namespace {
 
+constexpr uint8_t kDescriptionHostByte = 0x5A;
+
 ObjectInfo* LiveGraphics(HostObject graphics, const char* use) {
     ObjectInfo* info = LiveObject(graphics, use);
     if (info != nullptr && info->hostClass != HostClass::Graphics) {
@@ -167,14 +169,15 @@ void KIVO_CALL RuntimeGraphicsDrawString(HostObject graphics, HostString text, i
                                      info->isControlGraphics});
     DCPixels target;
     if (info->surface && PixelsOfDC(info->surface->dc, target)) {
-        DrawText(target, info->originX + x, info->originY + y, bytes, info->style);
+        DrawText(target, x, y, bytes, info->style);
     }
 }
 
 void KIVO_CALL lockPictureDescription(HostObject picture, PictureDescription* description) {
     ObjectInfo* info = LivePicture(picture, "lockPictureDescription");
     if (info == nullptr || description == nullptr) return;
-    std::memset(description, 0, sizeof *description);
+    // The host's own bytes around the flag differ from any flag a test uses.
+    std::memset(description, kDescriptionHostByte, sizeof *description);
     description->flag = info->descriptionFlag;
     ++info->descriptionLocks;
 }
@@ -188,7 +191,7 @@ void KIVO_CALL unlockPictureDescription(HostObject picture) {
 void KIVO_CALL drawPicturePrimitive(void* dc, HostObject picture, const HostRect* rect, uint32_t flag) {
     ObjectInfo* info = LivePicture(picture, "drawPicturePrimitive");
     if (info == nullptr || rect == nullptr) return;
-    State().drawn.pictures.push_back({picture, *rect, flag});
+    State().drawn.pictures.push_back({dc, picture, *rect, flag});
     DCPixels target;
     if (PixelsOfDC(static_cast<HDC>(dc), target)) DrawScaled(target, info->pixels, *rect, flag != 0);
 }

@@ -44,6 +44,16 @@ struct Surface {
     int width = 0, height = 0;
 };
 
+// A control's own graphics has a device context of its own over the control's
+// bounds, in the control's coordinates. Its pixels start as the window's there
+// and, where drawing changed them, go back onto the window when the graphics
+// is released, as a system that composes child surfaces shows them.
+struct ControlArea {
+    std::shared_ptr<Surface> window;
+    int left = 0, top = 0;
+    std::vector<uint32_t> before;  // the pixels as they were taken from the window
+};
+
 struct ObjectInfo {
     HostClass hostClass = HostClass::Plugin;
     std::string className;
@@ -58,12 +68,13 @@ struct ObjectInfo {
     void* controller = nullptr;
     void* blockAddress = nullptr;
     std::string path;
+    uint32_t pathEncoding = kKIVOEncodingNone;
     Pixels pixels;
     uint8_t descriptionFlag = 0;
     int descriptionLocks = 0;
 
-    std::shared_ptr<Surface> surface;  // Graphics: shared by a window and its controls' graphics
-    int originX = 0, originY = 0;      // Graphics: where its own (0, 0) lies on the surface
+    std::shared_ptr<Surface> surface;  // Graphics: its own device context and pixels
+    std::shared_ptr<ControlArea> controlArea;  // a control's own graphics: where it lies on its window
     bool isControlGraphics = false;
     TextStyle style;
 
@@ -85,13 +96,41 @@ struct EventSlot {
     const void* owner;      // the class or control record that lists the event
 };
 
+// Calls of one kind counted, the n-th from when it was armed failing: 0
+// switches it off, and it switches itself off once it has fired.
+struct NthCallFailure {
+    int failAt = 0;
+    int calls = 0;  // since it was armed or the host was reset
+    void Arm(int n) {
+        failAt = n < 0 ? 0 : n;
+        calls = 0;
+    }
+    bool ThisCallFails() {
+        ++calls;
+        if (failAt == 0 || calls < failAt) return false;
+        failAt = 0;
+        return true;
+    }
+};
+
+// What the plug-ins made with their GDI calls (gdi_ledger.cpp).
+struct MemoryDCSelection {
+    HGDIOBJ own = nullptr;       // the bitmap the DC was made with, known at its first selection
+    HGDIOBJ selected = nullptr;  // the bitmap selected now
+};
+struct GdiLedger {
+    std::map<HGDIOBJ, std::string> live;  // made and not deleted: what made it
+    std::map<HDC, MemoryDCSelection> memoryDCs;
+    NthCallFailure failure;  // FailNthGdiCall, and the GDI calls the plug-ins made
+};
+
 struct HostState {
     Settings settings;
     std::set<std::string> missingEntries, lateEntries;
     std::map<std::string, int> lookups;
     std::vector<std::string> lookupOrder;
-    int failValueEntryAt = 0;  // FailNthValueEntry: 0 when off
-    int valueEntryCalls = 0;   // value-making entries a plug-in called since
+    NthCallFailure valueEntryFailure;  // FailNthValueEntry, and the value-making entries called
+    int entryCalls = 0;        // entries of any kind a plug-in called since the reset
 
     std::map<const void*, StringInfo> strings;
     std::map<const void*, ObjectInfo> objects;
@@ -105,19 +144,22 @@ struct HostState {
     std::vector<EventSlot> eventSlots;  // host word = kEventWordBase + index
 
     DrawLog drawn;
+    GdiLedger gdi;
     MovieDisposer movieDisposer = nullptr;
 };
 
 HostState& State();
 
-// The entry a plug-in is handed for a name: the host's own entry, or for an
-// entry that makes a value, one that can be told to answer nil instead.
+// The entry a plug-in is handed for a name: the host's own, counted, and for
+// an entry that makes a value, able to answer nil instead.
 void* PluginFacingEntry(const char* name);
 
 constexpr uint32_t kEventWordBase = 0x45560000;
 // Host words before each InstanceData are filled with this byte; a plug-in
 // that writes outside its own data damages them and the audit says so.
 constexpr uint8_t kHostWordFill = 0xA5;
+// The first word of a control's InstanceData is the host's (reserved to it).
+constexpr uint32_t kControlHostWord = 0x43545257;
 
 // Looking up what the host made; null (and a recorded violation) otherwise.
 ObjectInfo* LiveObject(HostObject object, const char* use);
@@ -127,7 +169,8 @@ ObjectInfo* ObjectOf(HostObject object);  // live or not; null when unknown
 HostObject MakeObject(HostClass hostClass, const std::string& className);
 HostObject NewControlInstance(const ControlDefinition* record);  // constructed
 void DestroyObject(HostObject object, ObjectInfo& info);
-void DestroySurface(Surface& surface);
+// A control's own graphics brings what was drawn into it onto its window.
+void ComposeOntoWindow(const ObjectInfo& controlGraphics);
 
 }  // namespace simhost
 

@@ -25,9 +25,10 @@ ObjectInfo* LiveMovie(HostObject movie, const char* use) {
 
 HostObject NewMemoryBlock(void* address) { return entry::PtrToMemoryBlock(address); }
 
-HostObject NewFolderItem(const std::string& nativePath) {
+HostObject NewFolderItem(const std::string& nativePath, uint32_t pathEncoding) {
     HostObject item = MakeObject(HostClass::FolderItem, "");
     ObjectOf(item)->path = nativePath;
+    ObjectOf(item)->pathEncoding = pathEncoding;
     return item;
 }
 
@@ -76,7 +77,10 @@ HostString KIVO_CALL KIVOpathFromFolderItem(HostObject folderItem) {
     ObjectInfo* info = LiveOfClass(folderItem, "KIVOpathFromFolderItem", HostClass::FolderItem,
                                    HostClass::FolderItem);
     if (info == nullptr || info->path.empty()) return nullptr;
-    return KIVOBuildString(info->path.data(), static_cast<int32_t>(info->path.size()));
+    if (info->pathEncoding != kKIVOEncodingUTF16) return NewString(info->path, info->pathEncoding);
+    std::string characters;  // UTF-16, little-endian, from a path of single-byte characters
+    for (char c : info->path) characters += std::string{c, '\0'};
+    return NewString(characters, kKIVOEncodingUTF16);
 }
 
 }  // namespace entry

@@ -21,18 +21,21 @@ void CallInstanceFunction(void* function, HostObject instance) {
 }
 
 // Plug-in instances: host words, then the zero-filled InstanceData, then one
-// guard word.
-void LayOutInstance(ObjectInfo& info, uint32_t dataOffset, uint32_t dataSize) {
+// guard word. A control's InstanceData begins with a word of the host's own,
+// which the host fills and the plug-in leaves alone.
+void LayOutInstance(ObjectInfo& info, uint32_t dataOffset, uint32_t dataSize, bool hostWordFirst) {
     info.memory.assign(dataOffset + dataSize + 4, kHostWordFill);
     std::memset(info.memory.data() + dataOffset, 0, dataSize);
+    if (hostWordFirst && dataSize >= 4) std::memcpy(info.memory.data() + dataOffset, &kControlHostWord, 4);
 }
 
-bool HostWordsIntact(const ObjectInfo& info, uint32_t dataOffset, uint32_t dataSize) {
+bool HostWordsIntact(const ObjectInfo& info, uint32_t dataOffset, uint32_t dataSize, bool hostWordFirst) {
     for (size_t i = 0; i < info.memory.size(); ++i) {
         bool isData = i >= dataOffset && i < dataOffset + dataSize;
         if (!isData && info.memory[i] != kHostWordFill) return false;
     }
-    return true;
+    return !hostWordFirst || dataSize < 4 ||
+           std::memcmp(info.memory.data() + dataOffset, &kControlHostWord, 4) == 0;
 }
 
 // Every object owns a memory block whose address is the object's reference,
@@ -47,7 +50,7 @@ HostObject NewClassInstance(const ClassDefinition* record) {
     ObjectInfo info;
     info.className = record->name;
     info.classRecord = record;
-    LayOutInstance(info, record->dataOffset, record->dataSize);
+    LayOutInstance(info, record->dataOffset, record->dataSize, false);
     HostObject instance = Adopt(std::move(info));
     CallInstanceFunction(record->constructor, instance);
     return instance;
@@ -97,7 +100,7 @@ HostObject NewControlInstance(const ControlDefinition* record) {
     ObjectInfo info;
     info.className = record->name;
     info.controlRecord = record;
-    LayOutInstance(info, record->dataOffset, record->dataSize);
+    LayOutInstance(info, record->dataOffset, record->dataSize, true);
     HostObject instance = Adopt(std::move(info));
     CallInstanceFunction(record->behaviour ? record->behaviour->slot[kControlSlotConstructor] : nullptr,
                          instance);
@@ -108,18 +111,19 @@ void DestroyObject(HostObject object, ObjectInfo& info) {
     info.alive = false;
     if (info.classRecord != nullptr) {
         CallInstanceFunction(info.classRecord->destructor, object);
-        if (!HostWordsIntact(info, info.classRecord->dataOffset, info.classRecord->dataSize)) {
+        if (!HostWordsIntact(info, info.classRecord->dataOffset, info.classRecord->dataSize, false)) {
             State().violations.push_back("host words around " + info.className + " data overwritten");
         }
     }
     if (info.controlRecord != nullptr) {
         const ControlBehaviour* behaviour = info.controlRecord->behaviour;
         CallInstanceFunction(behaviour ? behaviour->slot[kControlSlotDestructor] : nullptr, object);
-        if (!HostWordsIntact(info, info.controlRecord->dataOffset, info.controlRecord->dataSize)) {
+        if (!HostWordsIntact(info, info.controlRecord->dataOffset, info.controlRecord->dataSize, true)) {
             State().violations.push_back("host words around " + info.className + " data overwritten");
         }
     }
-    if (info.surface && info.surface.use_count() == 1) DestroySurface(*info.surface);
+    if (info.controlArea) ComposeOntoWindow(info);
+    info.controlArea.reset();
     info.surface.reset();
     if (info.window != nullptr) entry::KIVOUnlockObject(info.window);
     bool isMovie = info.hostClass == HostClass::Movie || info.hostClass == HostClass::EditableMovie;

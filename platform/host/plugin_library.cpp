@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #endif
 
+#include "gdi_ledger.h"
 #include "program_files.h"
 #include "simulated_host.h"
 
@@ -27,6 +28,7 @@ bool PluginLibrary::Load(const std::string& path, HostEntryResolver resolver) {
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 #endif
     if (handle_ == nullptr) return false;
+    RouteGdiCallsThroughLedger(handle_);
     auto main = reinterpret_cast<KIVOPluginMainFunction>(Symbol("KIVOPluginMain"));
     if (main == nullptr) {
         Unload();

@@ -2,6 +2,7 @@
 // audit that closes every session.
 #include <cstdio>
 
+#include "gdi_ledger.h"
 #include "host_entries.h"
 #include "host_state.h"
 
@@ -9,15 +10,9 @@ namespace simhost {
 
 namespace {
 
-struct EntryAddress {
-    const char* name;
-    void* address;
-};
-
-#define SIMHOST_ENTRY_ADDRESS(by, result, name, parameters, arguments, missing) \
-    {#name, reinterpret_cast<void*>(&entry::name)},
-const EntryAddress kEntries[] = {KIVO_HOST_ENTRIES(SIMHOST_ENTRY_ADDRESS)};
-#undef SIMHOST_ENTRY_ADDRESS
+#define SIMHOST_ENTRY_NAME(by, result, name, parameters, arguments, missing) #name,
+const char* const kEntryNames[] = {KIVO_HOST_ENTRIES(SIMHOST_ENTRY_NAME)};
+#undef SIMHOST_ENTRY_NAME
 
 void* KIVO_CALL Resolve(const char* name) {
     HostState& state = State();
@@ -25,11 +20,7 @@ void* KIVO_CALL Resolve(const char* name) {
     if (state.lookups[name]++ == 0) state.lookupOrder.push_back(name);
     if (state.missingEntries.count(name) != 0) return nullptr;
     if (state.lateEntries.erase(name) != 0) return nullptr;
-    if (void* facing = PluginFacingEntry(name)) return facing;
-    for (const EntryAddress& e : kEntries) {
-        if (std::string(e.name) == name) return e.address;
-    }
-    return nullptr;
+    return PluginFacingEntry(name);
 }
 
 std::string Describe(HostString text) {
@@ -49,10 +40,6 @@ DrawLog& Drawn() { return State().drawn; }
 
 void ResetHost() {
     HostState& state = State();
-    for (auto& [address, info] : state.objects) {
-        if (info.surface && info.surface.use_count() == 1) DestroySurface(*info.surface);
-        info.surface.reset();
-    }
     MovieDisposer disposer = state.movieDisposer;
     state.~HostState();
     new (&state) HostState();
@@ -63,7 +50,7 @@ HostEntryResolver Resolver() { return &Resolve; }
 
 std::vector<std::string> EntryNames() {
     std::vector<std::string> names;
-    for (const EntryAddress& e : kEntries) names.push_back(e.name);
+    for (const char* name : kEntryNames) names.push_back(name);
     return names;
 }
 
@@ -92,6 +79,7 @@ std::vector<std::string> Audit() {
         }
         if (info.descriptionLocks != 0) findings.push_back("picture description left locked");
     }
+    for (const std::string& left : GdiObjectsLeft()) findings.push_back(left);
     return findings;
 }
 

@@ -49,6 +49,7 @@ int LookupCount(const std::string& name);        // lookups of this name so far
 // effect; 0 switches it off, and it switches itself off once it has fired.
 void FailNthValueEntry(int n);
 int ValueEntryCalls();  // such calls since the last FailNthValueEntry or reset
+int EntryCalls();       // calls of any entry handed out by the resolver, since the reset
 std::vector<std::string> LookedUpNames();        // in order of first lookup
 
 // ---- Strings ------------------------------------------------------------------
@@ -72,7 +73,9 @@ void Retain(HostObject object);   // as KIVOLockObject
 uint8_t* InstanceDataOf(HostObject object);
 
 HostObject NewMemoryBlock(void* address);  // as PtrToMemoryBlock
-HostObject NewFolderItem(const std::string& nativePath);
+// A FolderItem whose native path the host gives in the encoding named (its
+// encoding word); in UTF-16 (0x100) the path's bytes are its characters.
+HostObject NewFolderItem(const std::string& nativePath, uint32_t pathEncoding = kKIVOEncodingNone);
 void* QuickTimeMovieOf(HostObject movie);    // getMovieMovie
 HostObject NewMoviePlayer(void* controller);
 // Called with the QuickTime movie when the last reference to a host Movie goes.
@@ -119,6 +122,7 @@ struct DrawnString {
     bool onControlGraphics;
 };
 struct DrawnPicture {
+    void* dc;  // the device context drawn into
     HostObject picture;
     HostRect rect;
     uint32_t flag;
@@ -151,17 +155,30 @@ const ControlDefinition* FindControl(const std::string& name);
 // ---- Calling what a plug-in registered -----------------------------------------------
 
 enum class ValueKind { Nothing, Integer, Boolean, Single, Double, String, Object, IntegerVariable };
+// A Boolean argument is a 32-bit word of which only the low byte counts; the
+// host passes its Booleans with the other bytes set, so that a plug-in that
+// reads more than the low byte is caught.
+constexpr uint32_t kHostTrueWord = 0xFFFFFF01;
+constexpr uint32_t kHostFalseWord = 0x00000100;
 struct Value {
     ValueKind kind = ValueKind::Nothing;
     int32_t integer = 0;
     bool boolean = false;
+    uint32_t booleanWord = 0;  // the word a Boolean argument is passed as
     double real = 0.0;
     HostString string = nullptr;
     HostObject object = nullptr;
     int32_t* variable = nullptr;
 
     static Value Int(int32_t v) { Value r; r.kind = ValueKind::Integer; r.integer = v; return r; }
-    static Value Bool(bool v) { Value r; r.kind = ValueKind::Boolean; r.boolean = v; return r; }
+    static Value Bool(bool v) { return BoolWord(v ? kHostTrueWord : kHostFalseWord); }
+    static Value BoolWord(uint32_t word) {
+        Value r;
+        r.kind = ValueKind::Boolean;
+        r.boolean = (word & 0xFF) != 0;
+        r.booleanWord = word;
+        return r;
+    }
     static Value Real(double v) { Value r; r.kind = ValueKind::Double; r.real = v; return r; }
     static Value Str(HostString v) { Value r; r.kind = ValueKind::String; r.string = v; return r; }
     static Value Obj(HostObject v) { Value r; r.kind = ValueKind::Object; r.object = v; return r; }
@@ -180,10 +197,22 @@ void SetProperty(HostObject instance, const std::string& name, const Value& valu
 // followed by the event's declared parameters.
 void SetEventHandler(HostObject instance, const std::string& eventName, void* handler);
 
+// ---- The plug-ins' GDI calls ---------------------------------------------------------
+
+// A plug-in's imports of the GDI calls it makes (LoadBitmapA, CreateCompatibleDC,
+// SelectObject, BitBlt, DeleteObject, DeleteDC) lead to the host's ledger once
+// it is loaded: each call is counted and made through the system's own, and
+// the audit says what a plug-in left undeleted, deleted while still selected,
+// or deleted without having made it. The n-th such call from now answers its
+// failure value (null or FALSE) without calling the system; 0 switches it off,
+// and it switches itself off once it has fired.
+void FailNthGdiCall(int n);
+int GdiCalls();  // such calls since the last FailNthGdiCall or reset
+
 // ---- The audit ---------------------------------------------------------------------
 
 // Leaks, releases of dead or unknown references, damaged host words around the
-// plug-ins' data. Empty when all is well.
+// plug-ins' data, GDI objects left or misused. Empty when all is well.
 std::vector<std::string> Audit();
 
 }  // namespace simhost

@@ -7,8 +7,23 @@
 
 namespace simhost {
 
+namespace {
+
+void DestroySurface(const Surface& surface) {
+    if (surface.dc != nullptr && surface.previous != nullptr) SelectObject(surface.dc, surface.previous);
+    if (surface.bitmap != nullptr) DeleteObject(surface.bitmap);
+    if (surface.dc != nullptr) DeleteDC(surface.dc);
+}
+
+}  // namespace
+
+// A surface's GDI objects go with the last reference to it, whoever holds it
+// (a window's graphics, or a control's graphics over that window).
 std::shared_ptr<Surface> NewSurface(int width, int height, uint32_t fill) {
-    auto surface = std::make_shared<Surface>();
+    std::shared_ptr<Surface> surface(new Surface(), [](Surface* s) {
+        DestroySurface(*s);
+        delete s;
+    });
     BITMAPINFO info;
     std::memset(&info, 0, sizeof info);
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -20,10 +35,7 @@ std::shared_ptr<Surface> NewSurface(int width, int height, uint32_t fill) {
     void* bits = nullptr;
     surface->bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     surface->dc = CreateCompatibleDC(nullptr);
-    if (surface->bitmap == nullptr || surface->dc == nullptr || bits == nullptr) {
-        DestroySurface(*surface);
-        return nullptr;
-    }
+    if (surface->bitmap == nullptr || surface->dc == nullptr || bits == nullptr) return nullptr;
     surface->previous = SelectObject(surface->dc, surface->bitmap);
     surface->bits = static_cast<uint32_t*>(bits);
     surface->width = width;
@@ -32,12 +44,6 @@ std::shared_ptr<Surface> NewSurface(int width, int height, uint32_t fill) {
     return surface;
 }
 
-void DestroySurface(Surface& surface) {
-    if (surface.dc != nullptr && surface.previous != nullptr) SelectObject(surface.dc, surface.previous);
-    if (surface.bitmap != nullptr) DeleteObject(surface.bitmap);
-    if (surface.dc != nullptr) DeleteDC(surface.dc);
-    surface = Surface();
-}
 
 namespace {
 

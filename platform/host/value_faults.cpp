@@ -1,7 +1,7 @@
-// The entries that make a new string or object, as a plug-in is handed them:
-// each can be told to answer nil, the way a host that runs out of memory
-// does, so that tests can walk every path on which a plug-in meets a nil it
-// did not expect. Unarmed, they are the host's own entries.
+// The entries as a plug-in is handed them: each call is counted, and those
+// that make a new string or object can be told to answer nil, the way a host
+// that runs out of memory does, so that tests can walk every path on which a
+// plug-in meets a nil it did not expect. Otherwise they are the host's own.
 #include <cstring>
 #include <type_traits>
 
@@ -20,17 +20,12 @@ Result NilOf() {
     return Result();
 }
 
-bool ThisCallFails() {
-    HostState& state = State();
-    ++state.valueEntryCalls;
-    if (state.failValueEntryAt == 0 || state.valueEntryCalls < state.failValueEntryAt) return false;
-    state.failValueEntryAt = 0;
-    return true;
-}
+bool ThisCallFails() { return State().valueEntryFailure.ThisCallFails(); }
 
 namespace facing {
 #define SIMHOST_FACING_ENTRY(by, result, name, parameters, arguments, missing) \
     result KIVO_CALL name parameters {                                         \
+        ++State().entryCalls;                                                  \
         if (kMakesValue<result> && ThisCallFails()) return NilOf<result>();    \
         return entry::name arguments;                                          \
     }
@@ -40,11 +35,11 @@ KIVO_HOST_ENTRIES(SIMHOST_FACING_ENTRY)
 
 struct FacingEntry {
     const char* name;
-    void* address;  // null for entries that make no value: the host's own is handed out
+    void* address;
 };
 
 #define SIMHOST_FACING_ADDRESS(by, result, name, parameters, arguments, missing) \
-    {#name, kMakesValue<result> ? reinterpret_cast<void*>(&facing::name) : nullptr},
+    {#name, reinterpret_cast<void*>(&facing::name)},
 const FacingEntry kFacingEntries[] = {KIVO_HOST_ENTRIES(SIMHOST_FACING_ADDRESS)};
 #undef SIMHOST_FACING_ADDRESS
 
@@ -57,11 +52,10 @@ void* PluginFacingEntry(const char* name) {
     return nullptr;
 }
 
-void FailNthValueEntry(int n) {
-    State().failValueEntryAt = n < 0 ? 0 : n;
-    State().valueEntryCalls = 0;
-}
+void FailNthValueEntry(int n) { State().valueEntryFailure.Arm(n); }
 
-int ValueEntryCalls() { return State().valueEntryCalls; }
+int ValueEntryCalls() { return State().valueEntryFailure.calls; }
+
+int EntryCalls() { return State().entryCalls; }
 
 }  // namespace simhost

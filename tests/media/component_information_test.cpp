@@ -152,6 +152,19 @@ TEST_F(ComponentInformation, ACodeWithZeroBytesStillGivesFourBytes) {
     EXPECT_EQ(simhost::CallMethod(cursor_, "GetComponentVersion").integer, 0x00010002);
 }
 
+TEST_F(ComponentInformation, AOneCharacterTypeIsPaddedWithSpaces) {
+    ComponentDescription padded{QT_FOUR_CHAR('x', ' ', ' ', ' '), 0, 0, 0, 0};
+    Component registered = RegisterComponent(&padded, [](ComponentParameters*, Handle) -> ComponentResult {
+        return 0;
+    }, 0, nullptr, nullptr, nullptr);
+    ASSERT_NE(registered, nullptr);
+    HeldString type("x");
+    EXPECT_EQ(CountOfType("x"), 1);
+    ASSERT_TRUE(NextOfType(type));
+    EXPECT_EQ(Id(), reinterpret_cast<int32_t>(registered));
+    EXPECT_EQ(Text("Type"), "x   ");
+}
+
 TEST_F(ComponentInformation, NoFailingQuickTimeStepLeavesAnythingBehind) {
     for (int n = 1; n < 20; ++n) {
         simhost::CallMethod(cursor_, "Close");
@@ -161,8 +174,8 @@ TEST_F(ComponentInformation, NoFailingQuickTimeStepLeavesAnythingBehind) {
         int32_t version = simhost::CallMethod(cursor_, "GetComponentVersion").integer;
         bool fired = QTSubstituteOperationCount() >= n;
         QTSubstituteFailOperation(0);
-        QTSubstituteReset();
         EXPECT_EQ(QTSubstituteLiveTotal(), 0) << "failing operation " << n;
+        QTSubstituteReset();
         if (!stepped) EXPECT_EQ(Text("Name"), "(nil)");
         if (!fired) {
             EXPECT_TRUE(stepped);

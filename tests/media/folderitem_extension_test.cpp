@@ -1,5 +1,6 @@
 // FolderItem's movie and picture methods, and Picture's thumbnail, against
 // files a user would point them at.
+#include <cstdio>
 #include <filesystem>
 
 #include "media_test.h"
@@ -113,6 +114,24 @@ TEST_F(FolderItems, AReadOnlyFileOpensAsMovieButNotAsEditableMovie) {
     fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
     fs::remove(path);
 }
+
+// The native path reaches QuickTime in the encoding its string is tagged
+// with: UTF-16 characters for 0x100, text for the others, 0xFFFF read as 0.
+class PathEncoding : public FolderItems, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(PathEncoding, GivesTheMovieWithProperties) {
+    HeldObject item(simhost::NewFolderItem(FixturePath("animation-rle.mov"), GetParam()));
+    HeldObject movie(
+        Method(item, "OpenAsMovieWithPropertiesZVK", {Value::Bool(false), Value::Bool(false), Value::Int(-1)}).object);
+    EXPECT_NE(movie.get(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, PathEncoding, ::testing::Values(0x100u, 0xFFFFu, 0x0u, 0x600u),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                             char name[16];
+                             std::snprintf(name, sizeof name, "encoding%X", info.param);
+                             return std::string(name);
+                         });
 
 struct QualityCase {
     bool preservePitch, async;

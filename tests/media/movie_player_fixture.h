@@ -40,6 +40,11 @@ protected:
         MCDoAction(controller_, action, &time);
         return static_cast<TimeValue>(time.valueLow);
     }
+    // Sets the selection's start or duration as a host program's controller would.
+    void Select(int16_t action, TimeValue value) {
+        TimeRecord time{static_cast<uint32_t>(value), 0, GetMovieTimeScale(movie_), nullptr};
+        ASSERT_EQ(MCDoAction(controller_, action, &time), noErr);
+    }
 
     Movie movie_ = nullptr;
     MovieController controller_ = nullptr;

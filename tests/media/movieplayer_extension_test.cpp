@@ -29,12 +29,19 @@ int32_t MovieChangedWithoutParameter(HostObject player) {
     return 0;
 }
 
+// From a selection that starts part-way: SelectAllZVK moves the start to 0
+// and covers the movie; SelectNoneZVK keeps the start where it is.
 TEST_F(Players, SelectAllThenSelectNone) {
+    const TimeValue kStart = 60, kDuration = 90, kLaterStart = 120;
+    Select(mcActionSetSelectionBegin, kStart);
+    Select(mcActionSetSelectionDuration, kDuration);
+    ASSERT_EQ(Selection(mcActionGetSelectionBegin), kStart);
     Method("SelectAllZVK");
     EXPECT_EQ(Selection(mcActionGetSelectionBegin), 0);
     EXPECT_EQ(Selection(mcActionGetSelectionDuration), GetMovieDuration(movie_));
+    Select(mcActionSetSelectionBegin, kLaterStart);
     Method("SelectNoneZVK");
-    EXPECT_EQ(Selection(mcActionGetSelectionBegin), 0);
+    EXPECT_EQ(Selection(mcActionGetSelectionBegin), kLaterStart);
     EXPECT_EQ(Selection(mcActionGetSelectionDuration), 0);
 }
 

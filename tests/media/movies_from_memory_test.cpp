@@ -141,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // type and no name it holds the empty name.
                       ExtensionCase{nullptr, "video/quicktime", std::string(1, '\0'), "video/quicktime"},
                       ExtensionCase{"clip.mov", nullptr, "\x08" "clip.mov", "(none)"},
+                      ExtensionCase{"a", nullptr, "\x01" "a", "(none)"},
                       ExtensionCase{"", nullptr, std::string(1, '\0'), "(none)"}));
 
 TEST_F(MoviesFromMemory, ANameOrMimeTypeLongerThanAPascalStringIsLeftOff) {

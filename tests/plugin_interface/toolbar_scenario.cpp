@@ -1,21 +1,14 @@
 #include "toolbar_scenario.h"
 
-#include "host/host_entries.def"
+#include "host_entry_table.h"
 
 namespace kivotest {
 
 using simhost::Value;
 
 std::set<std::string> EntriesBoundBy(const std::string& deliverable) {
-    struct Row {
-        const char* boundBy;
-        const char* name;
-    };
-#define KIVO_TEST_ROW(by, result, name, parameters, arguments, missing) {#by, #name},
-    static const Row kRows[] = {KIVO_HOST_ENTRIES(KIVO_TEST_ROW)};
-#undef KIVO_TEST_ROW
     std::set<std::string> names;
-    for (const Row& row : kRows) {
+    for (const HostEntryRow& row : kHostEntryTable) {
         if (row.boundBy == deliverable || std::string(row.boundBy) == "both") names.insert(row.name);
     }
     return names;

@@ -12,7 +12,8 @@ namespace kivotest {
 // kinds, set every property, draw with and without image, destroy.
 void RunToolbarScenario();
 
-// The entries the host table marks for one deliverable ("Tabrin" or "Movora").
+// The entries the host's interface marks for one deliverable ("Tabrin" or
+// "Movora"), from the table written out in host_entry_table.h.
 std::set<std::string> EntriesBoundBy(const std::string& deliverable);
 
 }  // namespace kivotest

@@ -1,21 +1,97 @@
 // Cut, corrupted and crafted movie files: each gives an error or a movie
 // that reads safely, never a read outside the bytes given.
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "quicktime_test.h"
 
 namespace {
 
+// Bytes placed against a page that the process may not touch, after their
+// end or before their start: a read one byte outside them faults at once,
+// with or without the sanitizers.
+class GuardedBytes {
+ public:
+  enum Guard { kAfterTheEnd, kBeforeTheStart };
+  GuardedBytes(const std::vector<uint8_t>& bytes, Guard guard) {
+    size_t page = PageSize();
+    size_t dataPages = (bytes.size() + page - 1) / page + 1;
+    size_ = (dataPages + 1) * page;
+    uint8_t* guardPage;
+#ifdef _WIN32
+    block_ = static_cast<uint8_t*>(VirtualAlloc(nullptr, size_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+#else
+    void* block = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    block_ = block == MAP_FAILED ? nullptr : static_cast<uint8_t*>(block);
+#endif
+    if (block_ == nullptr) return;
+    if (guard == kAfterTheEnd) {
+      guardPage = block_ + dataPages * page;
+      data_ = guardPage - bytes.size();
+    } else {
+      guardPage = block_;
+      data_ = block_ + page;
+    }
+    if (!bytes.empty()) std::memcpy(data_, bytes.data(), bytes.size());
+#ifdef _WIN32
+    DWORD previous;
+    guarded_ = VirtualProtect(guardPage, page, PAGE_NOACCESS, &previous) != 0;
+#else
+    guarded_ = mprotect(guardPage, page, PROT_NONE) == 0;
+#endif
+  }
+  ~GuardedBytes() {
+#ifdef _WIN32
+    if (block_ != nullptr) VirtualFree(block_, 0, MEM_RELEASE);
+#else
+    if (block_ != nullptr) munmap(block_, size_);
+#endif
+  }
+  GuardedBytes(const GuardedBytes&) = delete;
+  GuardedBytes& operator=(const GuardedBytes&) = delete;
+  const uint8_t* data() const { return data_; }
+  bool guarded() const { return guarded_; }
+
+ private:
+  static size_t PageSize() {
+#ifdef _WIN32
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return info.dwPageSize;
+#else
+    return static_cast<size_t>(sysconf(_SC_PAGESIZE));
+#endif
+  }
+  uint8_t* block_ = nullptr;
+  uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+  bool guarded_ = false;
+};
+
 class HostileMovieTest : public QuickTimeTest {
  protected:
-  // Opens the bytes in place; when a movie comes out, reads every sample of
-  // every track.
+  // Opens the bytes in place, guarded on both sides in turn; when a movie
+  // comes out, reads every sample of every track. The answer is the same
+  // for both placements.
   OSErr Open(const std::vector<uint8_t>& bytes) {
-    // A copy of exactly the given size, so that a read past its end is one
-    // the sanitizers see.
-    std::unique_ptr<uint8_t[]> exact(new uint8_t[bytes.size() + 1]);
-    if (!bytes.empty()) std::memcpy(exact.get(), bytes.data(), bytes.size());
-    Handle ref = PointerDataRef(exact.get(), static_cast<Size>(bytes.size()));
+    OSErr afterTheEnd = OpenGuarded(bytes, GuardedBytes::kAfterTheEnd);
+    OSErr beforeTheStart = OpenGuarded(bytes, GuardedBytes::kBeforeTheStart);
+    EXPECT_EQ(afterTheEnd, beforeTheStart);
+    return afterTheEnd;
+  }
+
+  OSErr OpenGuarded(const std::vector<uint8_t>& bytes, GuardedBytes::Guard guard) {
+    GuardedBytes guarded(bytes, guard);
+    EXPECT_TRUE(guarded.guarded());
+    Handle ref = PointerDataRef(guarded.data(), static_cast<Size>(bytes.size()));
     Movie movie = nullptr;
     OSErr err = NewMovieFromDataRef(&movie, 0, nullptr, ref, PointerDataHandlerSubType);
     DisposeHandle(ref);
@@ -53,18 +129,53 @@ TEST_F(HostileMovieTest, EveryCutOfEveryFixtureIsAnError) {
   }
 }
 
-TEST_F(HostileMovieTest, CorruptedBytesNeverReadOutsideTheMovie) {
+// Every byte of every fixture set in turn to 0x00, 0xFF and 0x7F: each
+// corrupted movie opens or gives an error, and the guard pages on either side
+// of it are never touched (a touch ends the test program). A case takes the
+// bytes of one stretch of one fixture, so that the cases run side by side.
+struct Stretch {
+  const char* fixture;
+  size_t from;  // the stretch's first byte; it ends kStretch bytes later or at the fixture's end
+};
+constexpr size_t kStretch = 1024;
+
+std::vector<Stretch> EveryStretch() {
+  std::vector<Stretch> stretches;
   for (const char* name : kMovieFixtures) {
-    std::vector<uint8_t> bytes = ReadFixture(name);
-    for (size_t at = 0; at < bytes.size(); ++at) {
-      for (uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t{0x7F}}) {
-        std::vector<uint8_t> corrupt = bytes;
-        corrupt[at] = value;
-        Open(corrupt);
-      }
+    size_t size = ReadFixture(name).size();
+    for (size_t from = 0; from < size; from += kStretch) stretches.push_back({name, from});
+  }
+  return stretches;
+}
+
+class CorruptedBytes : public HostileMovieTest, public ::testing::WithParamInterface<Stretch> {};
+
+TEST_P(CorruptedBytes, AreNeverReadOutsideTheMovie) {
+  std::vector<uint8_t> bytes = ReadFixture(GetParam().fixture);
+  ASSERT_LT(GetParam().from, bytes.size());
+  size_t to = std::min(bytes.size(), GetParam().from + kStretch);
+  int opened = 0, refused = 0;
+  for (size_t at = GetParam().from; at < to; ++at) {
+    for (uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}, uint8_t{0x7F}}) {
+      std::vector<uint8_t> corrupt = bytes;
+      corrupt[at] = value;
+      (Open(corrupt) == noErr ? opened : refused) += 1;
     }
   }
+  if (GetParam().from == 0) {
+    EXPECT_GT(refused, 0) << "a corrupted first atom header is an error";
+  }
+  EXPECT_GT(opened, 0) << "some corrupted bytes still give a movie";
 }
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, CorruptedBytes, ::testing::ValuesIn(EveryStretch()),
+                         [](const ::testing::TestParamInfo<Stretch>& info) {
+                           std::string name = info.param.fixture;
+                           for (char& c : name) {
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name + "_from_" + std::to_string(info.param.from);
+                         });
 
 // A movie resource built from atoms, to state one fault at a time.
 std::vector<uint8_t> Atom(const char* type, std::vector<uint8_t> body) {

@@ -8,6 +8,7 @@
 
 #include "host/kivo_records.h"
 #include "host/host_entries.def"
+#include "host_entry_table.h"
 #include "simulated_host.h"
 
 namespace kivotest {
@@ -23,12 +24,10 @@ Function Resolve(const char* name) {
     return reinterpret_cast<Function>(simhost::Resolver()(name));
 }
 
-// Every entry name, as the host documents them.
+// Every entry name, as the host's interface lists them.
 inline std::vector<std::string> DocumentedNames() {
     std::vector<std::string> names;
-#define KIVOTEST_ENTRY_NAME(by, result, name, parameters, arguments, missing) names.push_back(#name);
-    KIVO_HOST_ENTRIES(KIVOTEST_ENTRY_NAME)
-#undef KIVOTEST_ENTRY_NAME
+    for (const HostEntryRow& row : kHostEntryTable) names.push_back(row.name);
     return names;
 }
 

@@ -319,13 +319,15 @@ TEST_F(HostTest, ANonZeroLastWordOfDrawStringIsReported) {
 struct SwatchLog {
     int constructed, destroyed, drawn;
     HostObject drawnWith;
-    bool dataWasZero;
+    uint32_t firstWord;   // the host's own word at the start of a control's data
+    bool restWasZero;
 } g_swatch;
 extern ControlDefinition g_swatchControl;
 void KIVO_CALL SwatchConstruct(HostObject self) {
     ++g_swatch.constructed;
     const uint8_t* data = reinterpret_cast<uint8_t*>(self) + g_swatchControl.dataOffset;
-    g_swatch.dataWasZero = std::all_of(data, data + g_swatchControl.dataSize, [](uint8_t b) { return b == 0; });
+    std::memcpy(&g_swatch.firstWord, data, 4);
+    g_swatch.restWasZero = std::all_of(data + 4, data + g_swatchControl.dataSize, [](uint8_t b) { return b == 0; });
 }
 void KIVO_CALL SwatchDestruct(HostObject) { ++g_swatch.destroyed; }
 void KIVO_CALL SwatchDraw(HostObject, HostObject graphics) {
@@ -363,7 +365,8 @@ protected:
 
 TEST_F(ControlTest, IsConstructedOverZeroedDataAndDestroyedWithItsLastReference) {
     EXPECT_EQ(g_swatch.constructed, 1);
-    EXPECT_TRUE(g_swatch.dataWasZero);
+    EXPECT_NE(g_swatch.firstWord, 0u) << "the first word is the host's";
+    EXPECT_TRUE(g_swatch.restWasZero);
     EXPECT_EQ(simhost::InstanceDataOf(control_), reinterpret_cast<uint8_t*>(control_) + g_swatchControl.dataOffset);
     EXPECT_EQ(simhost::ReferenceCount(window_), 2) << "the control holds its window";
     simhost::DestroyControl(control_);
@@ -394,8 +397,21 @@ TEST_F(ControlTest, CountsRedrawRequests) {
     EXPECT_EQ(simhost::InvalidationCount(control_), 2);
 }
 
+TEST_F(ControlTest, WritingTheHostsFirstWordIsReported) {
+    uint8_t* data = simhost::InstanceDataOf(control_);
+    data[0] ^= 0xFF;
+    simhost::DestroyControl(control_);
+    control_ = nullptr;
+    std::vector<std::string> findings = simhost::Audit();
+    EXPECT_NE(std::find(findings.begin(), findings.end(), "host words around SwatchProbe data overwritten"),
+              findings.end())
+        << ::testing::PrintToString(findings);
+    simhost::ResetHost();
+    window_ = simhost::NewGraphics(100, 70);
+}
+
 // Text on the control's graphics at (x, y) is text on the window at the
-// control's top-left corner plus (x, y).
+// control's top-left corner plus (x, y), once the graphics is released.
 TEST_F(ControlTest, ItsGraphicsDrawTextFromTheControlsCorner) {
     HostObject reference = simhost::NewGraphics(100, 70);
     HostObject own = HOST(KIVOGetControlGraphics)(control_);
@@ -405,30 +421,39 @@ TEST_F(ControlTest, ItsGraphicsDrawTextFromTheControlsCorner) {
     SetStyle(reference, "Helvetica", 14, 0x336699);
     DrawString(own, "Item", 3, 20);
     DrawString(reference, "Item", kBounds.left + 3, kBounds.top + 20);
-    simhost::Pixels a = simhost::ReadPixels(window_), b = simhost::ReadPixels(reference);
-    EXPECT_FALSE(ChangedPixels(a, kWhite).empty());
-    EXPECT_EQ(a.argb, b.argb);
+    EXPECT_TRUE(ChangedPixels(simhost::ReadPixels(window_), kWhite).empty()) << "shown when released";
     EXPECT_TRUE(simhost::Drawn().strings.front().onControlGraphics);
     EXPECT_EQ(simhost::Drawn().strings.front().x, 3) << "logged in the graphics' own coordinates";
     HOST(KIVOUnlockObject)(own);
+    simhost::Pixels a = simhost::ReadPixels(window_), b = simhost::ReadPixels(reference);
+    EXPECT_FALSE(ChangedPixels(a, kWhite).empty());
+    EXPECT_EQ(a.argb, b.argb);
     HOST(KIVOUnlockObject)(reference);
 }
 
-// Its device context is the window's: pictures are placed with the bounds.
-TEST_F(ControlTest, ItsGraphicsDeviceContextIsTheWindows) {
+// Its device context is its own, in the control's coordinates: a picture
+// drawn into it at (0, 0) lands on the window at the control's corner, and
+// what was drawn into the window's own context meanwhile stays.
+TEST_F(ControlTest, ItsGraphicsHasADeviceContextOfItsOwn) {
     HostObject own = HOST(KIVOGetControlGraphics)(control_);
-    EXPECT_EQ(HOST(KIVOGraphicsDC)(own), HOST(KIVOGraphicsDC)(window_));
-    HostObject picture = simhost::NewPicture(MakePixels(1, 1, {0xFF202020}));
-    HostRect r = {};
-    HOST(GetControlBounds)(control_, &r);
-    Draw(own, picture, r);
-    Box box = ChangedPixels(simhost::ReadPixels(window_), kWhite);
-    EXPECT_EQ(box.left, kBounds.left);
-    EXPECT_EQ(box.top, kBounds.top);
-    EXPECT_EQ(box.right, kBounds.right - 1);
-    EXPECT_EQ(box.bottom, kBounds.bottom - 1);
-    HOST(KIVOUnlockObject)(picture);
+    void* ownDC = HOST(KIVOGraphicsDC)(own);
+    ASSERT_NE(ownDC, nullptr);
+    EXPECT_NE(ownDC, HOST(KIVOGraphicsDC)(window_));
+    HostObject dark = simhost::NewPicture(MakePixels(1, 1, {0xFF202020}));
+    HostObject light = simhost::NewPicture(MakePixels(1, 1, {0xFFC0C0C0}));
+    Draw(own, dark, HostRect{0, 0, 4, 4});
+    Draw(window_, light, HostRect{kBounds.top, static_cast<int16_t>(kBounds.left + 10), 14, 34});
     HOST(KIVOUnlockObject)(own);
+    simhost::Pixels window = simhost::ReadPixels(window_);
+    Box changed = ChangedPixels(window, kWhite);
+    EXPECT_EQ(changed.left, kBounds.left);
+    EXPECT_EQ(changed.top, kBounds.top);
+    EXPECT_EQ(changed.right, kBounds.left + 13);
+    EXPECT_EQ(changed.bottom, kBounds.top + 3);
+    EXPECT_EQ(window.At(kBounds.left, kBounds.top) & 0xFFFFFF, 0x202020u);
+    EXPECT_EQ(window.At(kBounds.left + 10, kBounds.top) & 0xFFFFFF, 0xC0C0C0u) << "not painted over";
+    HOST(KIVOUnlockObject)(dark);
+    HOST(KIVOUnlockObject)(light);
 }
 
 TEST_F(ControlTest, ItsGraphicsFollowTheBoundsWhenTheControlMoves) {
@@ -440,8 +465,8 @@ TEST_F(ControlTest, ItsGraphicsFollowTheBoundsWhenTheControlMoves) {
     SetStyle(reference, "Helvetica", 12, 0);
     DrawString(own, "Go", 1, 15);
     DrawString(reference, "Go", moved.left + 1, moved.top + 15);
-    EXPECT_EQ(simhost::ReadPixels(window_).argb, simhost::ReadPixels(reference).argb);
     HOST(KIVOUnlockObject)(own);
+    EXPECT_EQ(simhost::ReadPixels(window_).argb, simhost::ReadPixels(reference).argb);
     HOST(KIVOUnlockObject)(reference);
 }
 

@@ -84,5 +84,17 @@ TEST_F(HostTest, AResolvedEntryIsTheHostsWorkingEntry) {
     HOST(KIVOUnlockString)(text);
 }
 
+TEST_F(HostTest, EveryCallOfAResolvedEntryIsCountedAndAResetForgetsThem) {
+    auto version = entries::Resolve<entries::KIVOGetKXVersionFunction>("KIVOGetKXVersion");
+    auto runtime = entries::Resolve<entries::KIVOinRuntimeFunction>("KIVOinRuntime");
+    EXPECT_EQ(simhost::EntryCalls(), 0) << "looking up calls nothing";
+    version();
+    runtime();
+    version();
+    EXPECT_EQ(simhost::EntryCalls(), 3);
+    simhost::ResetHost();
+    EXPECT_EQ(simhost::EntryCalls(), 0);
+}
+
 }  // namespace
 }  // namespace kivotest

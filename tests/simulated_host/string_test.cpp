@@ -67,6 +67,21 @@ TEST_F(HostTest, TheEncodingWordIsTheOneTheStringIsTaggedWith) {
     HOST(KIVOUnlockString)(text);
 }
 
+// The encoding numbers of the host's interface, as literals: a string the
+// host builds from bytes is tagged "none", 0xFFFF; converting tags it with
+// the number asked for.
+TEST_F(HostTest, TheHostsEncodingNumbersAreTheInterfaces) {
+    HostString built = HOST(KIVOBuildString)("abc", 3);
+    EXPECT_EQ(WordAt(built, 16), 0xFFFFu);
+    for (uint32_t encoding : {0x0u, 0x600u, 0x100u}) {
+        HostString converted = HOST(KIVOConvertString)(built, encoding);
+        ASSERT_NE(converted, nullptr) << encoding;
+        EXPECT_EQ(WordAt(converted, 16), encoding);
+        HOST(KIVOUnlockString)(converted);
+    }
+    HOST(KIVOUnlockString)(built);
+}
+
 TEST_F(HostTest, EachLockIsOneMoreReferenceAndTheLastUnlockEndsTheString) {
     HostString text = HOST(KIVOBuildString)("counted", 7);
     EXPECT_EQ(simhost::ReferenceCount(text), 1);

@@ -171,31 +171,66 @@ TEST_F(ToolbarTest, ToolbarItemRecord) {
     ASSERT_EQ(c->methodCount, 2u);
     EXPECT_STREQ(c->methods[0].declaration, "Handle() as Integer");
     EXPECT_STREQ(c->methods[1].declaration, "SetImageFromIcon(Creator as string, Type as string)");
+    for (uint32_t i = 0; i < c->methodCount; ++i) {
+        EXPECT_EQ(c->methods[i].setterFunction, nullptr) << c->methods[i].declaration;
+        EXPECT_EQ(c->methods[i].flags, 0u) << c->methods[i].declaration;
+    }
     ASSERT_EQ(c->eventCount, 1u);
     EXPECT_STREQ(c->events[0].declaration, "Action()");
     EXPECT_NE(c->events[0].hostWord, 0u) << "the host writes its word at registration";
     EXPECT_EQ(FilledSlots(*c), (std::vector<int>{0, 1, 2, 9, 10}));
 }
 
+// Each control's functions find its data through its own record's offset.
+// The other control's offset lies 8 bytes away, and the words there differ
+// from the right ones: the host's own first word before a ToolbarItem's
+// data, a string past a StandardToolbarItem's handle, its Type past its
+// Enabled byte.
 TEST_F(ToolbarTest, EachControlFindsItsDataThroughItsOwnOffset) {
     const ControlDefinition* standard = simhost::FindControl("StandardToolbarItem");
     const ControlDefinition* item = simhost::FindControl("ToolbarItem");
     ASSERT_NE(standard->dataOffset, item->dataOffset);
 
+    HeldString other("com.example.other");
     HeldObject a(NewItem("StandardToolbarItem"));
     HeldObject b(NewItem("ToolbarItem"));
+    simhost::SetProperty(a, "IdentifierOther", simhost::Value::Str(other));
+    simhost::SetProperty(a, "Type", simhost::Value::Int(2));
     EXPECT_EQ(simhost::CallMethod(a, "Handle").integer, 0);
     EXPECT_EQ(simhost::CallMethod(b, "Handle").integer, 0);
-    EXPECT_EQ(simhost::GetProperty(a, "Type").integer, 1);
-    EXPECT_TRUE(simhost::GetProperty(b, "Enabled").boolean);
+    simhost::SetProperty(a, "Enabled", simhost::Value::Bool(false));
+    simhost::SetProperty(b, "Enabled", simhost::Value::Bool(false));
+    EXPECT_FALSE(simhost::GetProperty(a, "Enabled").boolean);
+    EXPECT_FALSE(simhost::GetProperty(b, "Enabled").boolean);
+    EXPECT_EQ(simhost::GetProperty(a, "Type").integer, 2);
+    EXPECT_EQ(simhost::ReferenceCount(other.get()), 2);
 }
 
+// Slots 9 and 10 of both controls do nothing: called with an item and a
+// graphics, as any other slot would be, they call no host entry and no GDI
+// call, change no data, draw nothing and ask for no redraw.
 TEST_F(ToolbarTest, IdleSlotsDoNothing) {
+    typedef void(KIVO_CALL * AnySlot)(HostObject instance, HostObject graphics);
     for (const char* name : {"StandardToolbarItem", "ToolbarItem"}) {
-        const ControlBehaviour* behaviour = simhost::FindControl(name)->behaviour;
-        typedef void(KIVO_CALL * Idle)();
-        reinterpret_cast<Idle>(behaviour->slot[9])();
-        reinterpret_cast<Idle>(behaviour->slot[10])();
+        const ControlDefinition* control = simhost::FindControl(name);
+        HeldObject item(NewItem(name, Rect(5, 5, 45, 45)));
+        const uint8_t* data = simhost::InstanceDataOf(item);
+        std::vector<uint8_t> dataBefore(data, data + control->dataSize);
+        simhost::Pixels pixelsBefore = simhost::ReadPixels(window_);
+        int entryCalls = simhost::EntryCalls(), gdiCalls = simhost::GdiCalls();
+        simhost::Drawn() = simhost::DrawLog();
+        for (int slot : {9, 10}) {
+            ASSERT_NE(control->behaviour->slot[slot], nullptr) << name << " slot " << slot;
+            reinterpret_cast<AnySlot>(control->behaviour->slot[slot])(item, window_);
+        }
+        EXPECT_EQ(simhost::EntryCalls(), entryCalls) << name;
+        EXPECT_EQ(simhost::GdiCalls(), gdiCalls) << name;
+        EXPECT_EQ(std::vector<uint8_t>(data, data + control->dataSize), dataBefore) << name;
+        EXPECT_EQ(simhost::ReadPixels(window_).argb, pixelsBefore.argb) << name;
+        EXPECT_EQ(simhost::InvalidationCount(item), 0) << name;
+        EXPECT_TRUE(simhost::Drawn().strings.empty()) << name;
+        EXPECT_TRUE(simhost::Drawn().pictures.empty()) << name;
+        EXPECT_EQ(simhost::Drawn().specialBackgroundCalls, 0) << name;
     }
 }
 

@@ -40,6 +40,7 @@ class StandardToolbarItemTest : public ToolbarTest {};
 TEST_F(StandardToolbarItemTest, ConstructorSetsTheDefaults) {
     HeldObject item(NewItem("StandardToolbarItem"));
     EXPECT_TRUE(simhost::GetProperty(item, "Enabled").boolean);
+    EXPECT_EQ(simhost::InstanceDataOf(item)[4], 1) << "the Enabled byte is 1";
     EXPECT_EQ(simhost::GetProperty(item, "Type").integer, 1);
     EXPECT_EQ(simhost::GetProperty(item, "IdentifierOther").string, nullptr);
     EXPECT_EQ(simhost::CallMethod(item, "Handle").integer, 0);
@@ -96,14 +97,41 @@ TEST_F(StandardToolbarItemTest, DrawsNothingInsideABuiltApplication) {
     ExpectBitmapAt(simhost::ReadPixels(window_), simhost::Pixels(), 0, 0, 0, 0);
 }
 
+// An item with no area shows nothing and makes no GDI call: GDI would
+// mirror a copy of negative extent.
 TEST_F(StandardToolbarItemTest, EmptyOrInvertedBoundsPaintNothing) {
     for (HostRect bounds : {Rect(10, 10, 10, 10), Rect(10, 10, 18, 30), Rect(50, 60, 10, 20),
-                            Rect(-20, -20, -5, -5)}) {
+                            Rect(10, 20, 50, 20), Rect(10, 60, 50, 20), Rect(10, 20, 12, 60)}) {
         HeldObject item(NewItem("StandardToolbarItem", bounds));
         simhost::DrawControl(item);
     }
     ExpectBitmapAt(simhost::ReadPixels(window_), simhost::Pixels(), 0, 0, 0, 0);
+    EXPECT_EQ(simhost::GdiCalls(), 0);
 }
+
+TEST_F(StandardToolbarItemTest, BoundsOutsideTheWindowPaintNothing) {
+    HeldObject item(NewItem("StandardToolbarItem", Rect(-20, -20, -5, -5)));
+    simhost::DrawControl(item);
+    ExpectBitmapAt(simhost::ReadPixels(window_), simhost::Pixels(), 0, 0, 0, 0);
+}
+
+struct ThinCase {
+    HostRect bounds;
+    int x, y, width, height;  // the destination
+};
+
+class ThinBounds : public StandardToolbarItemTest, public ::testing::WithParamInterface<ThinCase> {};
+
+TEST_P(ThinBounds, PaintOneColumnOrRowOfTheBitmap) {
+    HeldObject item(NewItem("StandardToolbarItem", GetParam().bounds));
+    simhost::DrawControl(item);
+    const ThinCase& c = GetParam();
+    ExpectBitmapAt(simhost::ReadPixels(window_), BitmapPixels(305), c.x, c.y, c.width, c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, ThinBounds,
+                         ::testing::Values(ThinCase{Rect(10, 20, 50, 21), 20, 10, 1, 32},
+                                           ThinCase{Rect(10, 20, 19, 60), 20, 10, 40, 1}));
 
 TEST_F(StandardToolbarItemTest, BoundsPartlyOutsideTheWindowAreClipped) {
     HeldObject item(NewItem("StandardToolbarItem", Rect(70, 100, 110, 140)));
@@ -120,6 +148,7 @@ TEST_F(StandardToolbarItemTest, WithoutGraphicsNothingIsDrawn) {
     typedef void(KIVO_CALL * Draw)(HostObject, HostObject);
     reinterpret_cast<Draw>(behaviour->slot[kControlSlotDraw])(item, nullptr);
     ExpectBitmapAt(simhost::ReadPixels(window_), simhost::Pixels(), 0, 0, 0, 0);
+    EXPECT_EQ(simhost::GdiCalls(), 0) << "no GDI call without a device context";
 }
 
 TEST_F(StandardToolbarItemTest, WithoutTheDeviceContextEntryNothingIsDrawn) {
@@ -127,6 +156,7 @@ TEST_F(StandardToolbarItemTest, WithoutTheDeviceContextEntryNothingIsDrawn) {
     HeldObject item(NewItem("StandardToolbarItem", Rect(10, 20, 50, 60)));
     simhost::DrawControl(item);
     ExpectBitmapAt(simhost::ReadPixels(window_), simhost::Pixels(), 0, 0, 0, 0);
+    EXPECT_EQ(simhost::GdiCalls(), 0) << "no GDI call without a device context";
 }
 
 #ifndef _WIN32

@@ -107,6 +107,7 @@ TEST_F(ToolbarItemDrawTest, ImageIsDrawnIntoTheAreaAboveTheCaptionBandWithItsFla
     Draw(item);
     ASSERT_EQ(simhost::Drawn().pictures.size(), 1u);
     const simhost::DrawnPicture& drawn = simhost::Drawn().pictures[0];
+    EXPECT_EQ(drawn.dc, simhost::DeviceContextOf(window_)) << "the context of the graphics given, not the item's own";
     EXPECT_EQ(drawn.picture, picture.get());
     EXPECT_EQ(drawn.rect.top, 10);
     EXPECT_EQ(drawn.rect.left, 20);
@@ -121,6 +122,26 @@ TEST_F(ToolbarItemDrawTest, ImageIsDrawnIntoTheAreaAboveTheCaptionBandWithItsFla
     EXPECT_EQ(window.At(79, 45) & 0xFFFFFF, 0x0000FFu);  // checker square (3, 3)
     EXPECT_EQ(window.At(79, 46) & 0xFFFFFF, 0xFFFFFFu) << "the caption band holds no image";
 }
+
+struct FlagCase {
+    uint8_t descriptionFlag;
+    uint32_t drawnFlag;
+};
+
+class PictureFlag : public ToolbarItemDrawTest, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(PictureFlag, IsTheDescriptionsFlagByteZeroExtended) {
+    HeldObject picture(simhost::NewPicture(Checker(2, 2), GetParam().descriptionFlag));
+    HeldObject item(NewItem("ToolbarItem"));
+    simhost::SetProperty(item, "Image", Value::Obj(picture));
+    Draw(item);
+    ASSERT_EQ(simhost::Drawn().pictures.size(), 1u);
+    EXPECT_EQ(simhost::Drawn().pictures[0].flag, GetParam().drawnFlag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, PictureFlag,
+                         ::testing::Values(FlagCase{0x00, 0}, FlagCase{0x01, 1}, FlagCase{0x7F, 0x7F},
+                                           FlagCase{0x80, 0x80}, FlagCase{0xFF, 0xFF}));
 
 TEST_F(ToolbarItemDrawTest, AssigningNilToImageBringsThePlaceholderBack) {
     HeldObject picture(simhost::NewPicture(Checker(2, 2)));
@@ -177,6 +198,20 @@ TEST_F(ToolbarItemDrawTest, WithoutWidthEntryTextStartsAtHalfTheItemsWidth) {
     ASSERT_EQ(strings().size(), 2u);
     EXPECT_EQ(strings()[0].x, 30);
     EXPECT_EQ(strings()[1].x, 30);
+}
+
+// A host without GetControlBounds leaves the bounds the draw starts from:
+// an item of no area at the corner, whose texts stand above it.
+TEST_F(ToolbarItemDrawTest, WithoutBoundsEntryTheItemIsDrawnAsOneOfNoArea) {
+    simhost::MakeEntryMissing("GetControlBounds");
+    settings().stringWidths = {{"?", 14}, {"Untitled", 31}};
+    HeldObject item(NewItem("ToolbarItem", Rect(10, 20, 60, 80)));
+    Draw(item);
+    ASSERT_EQ(strings().size(), 2u);
+    EXPECT_EQ(strings()[0].x, -7);
+    EXPECT_EQ(strings()[0].y, -17);
+    EXPECT_EQ(strings()[1].x, -15);
+    EXPECT_EQ(strings()[1].y, -3);
 }
 
 TEST_F(ToolbarItemDrawTest, WithoutDefaultCaptionANilCaptionIsDrawn) {

@@ -30,6 +30,7 @@ TEST_F(ToolbarItemTest, ConstructorTakesTheDefaultCaptionAndMakesTheIdentifier) 
     EXPECT_EQ(Field(item, 20), nullptr);
     EXPECT_EQ(Field(item, 24), nullptr);
     EXPECT_TRUE(simhost::GetProperty(item, "Enabled").boolean);
+    EXPECT_EQ(simhost::InstanceDataOf(item)[4], 1) << "the Enabled byte is 1";
     EXPECT_EQ(simhost::CallMethod(item, "Handle").integer, 0);
 }
 

@@ -1,5 +1,6 @@
-// A stand-in for a plug-in: it declares the Windows calls itself, as a plug-in
-// built against the real headers does, and leaves them for the host process.
+// A library that declares the Windows calls itself, as one built against the
+// real headers does, and leaves them undefined for the loader to bind by name
+// to the ones already in the host process.
 extern "C" {
 struct Module;
 #define IMPORTED __attribute__((stdcall))
