@@ -11,7 +11,7 @@ namespace {
 const uint32_t kWhite = 0xFFFFFFFF;
 
 simhost::Pixels BitmapPixels(int id) {
-    std::string path = std::string(KIVO_SOURCE_DIR) + "/platform/host/resources/" + std::to_string(id) + ".bmp";
+    std::string path = std::string(KIVO_SOURCE_DIR) + "/platform/simhost/resources/" + std::to_string(id) + ".bmp";
     HeldObject picture(simhost::LoadPicture(path));
     EXPECT_NE(picture.get(), nullptr) << path;
     return picture.get() ? *simhost::PictureOf(picture) : simhost::Pixels();
