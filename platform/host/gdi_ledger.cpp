@@ -18,7 +18,12 @@ GdiLedger& Ledger() { return State().gdi; }
 
 void Violation(const std::string& what) { State().violations.push_back("GDI: " + what); }
 
-bool ThisGdiCallFails() { return Ledger().failure.ThisCallFails(); }
+// Counts the call; true when it is the one that must fail, whose name is then kept.
+bool ThisGdiCallFails(const char* name) {
+    if (!Ledger().failure.ThisCallFails()) return false;
+    Ledger().failedCall = name;
+    return true;
+}
 
 void Made(HGDIOBJ object, const char* what) {
     if (object != nullptr) Ledger().live[object] = what;
@@ -35,14 +40,14 @@ bool HeldByAMemoryDC(HGDIOBJ object) {
 namespace replacement {
 
 HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name) {
-    if (ThisGdiCallFails()) return nullptr;
+    if (ThisGdiCallFails("LoadBitmapA")) return nullptr;
     HBITMAP bitmap = ::LoadBitmapA(instance, name);
     Made(bitmap, "a bitmap from LoadBitmapA");
     return bitmap;
 }
 
 HDC WINAPI CreateCompatibleDC(HDC dc) {
-    if (ThisGdiCallFails()) return nullptr;
+    if (ThisGdiCallFails("CreateCompatibleDC")) return nullptr;
     HDC memory = ::CreateCompatibleDC(dc);
     Made(memory, "a memory DC from CreateCompatibleDC");
     if (memory != nullptr) Ledger().memoryDCs[memory] = MemoryDCSelection();
@@ -50,7 +55,7 @@ HDC WINAPI CreateCompatibleDC(HDC dc) {
 }
 
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object) {
-    if (ThisGdiCallFails()) return nullptr;
+    if (ThisGdiCallFails("SelectObject")) return nullptr;
     HGDIOBJ previous = ::SelectObject(dc, object);
     auto found = Ledger().memoryDCs.find(dc);
     if (previous != nullptr && found != Ledger().memoryDCs.end() && GetObjectType(object) == OBJ_BITMAP) {
@@ -62,12 +67,12 @@ HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object) {
 
 BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                    DWORD rasterOperation) {
-    if (ThisGdiCallFails()) return FALSE;
+    if (ThisGdiCallFails("BitBlt")) return FALSE;
     return ::BitBlt(destination, x, y, width, height, source, sourceX, sourceY, rasterOperation);
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ object) {
-    if (ThisGdiCallFails()) return FALSE;
+    if (ThisGdiCallFails("DeleteObject")) return FALSE;
     if (Ledger().live.count(object) == 0) {
         Violation("DeleteObject of an object the plug-in did not make (refused)");
         return FALSE;
@@ -82,7 +87,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ object) {
 }
 
 BOOL WINAPI DeleteDC(HDC dc) {
-    if (ThisGdiCallFails()) return FALSE;
+    if (ThisGdiCallFails("DeleteDC")) return FALSE;
     auto found = Ledger().memoryDCs.find(dc);
     if (found == Ledger().memoryDCs.end()) {
         Violation("DeleteDC of a device context the plug-in did not make (refused)");
@@ -120,7 +125,25 @@ std::vector<std::string> GdiObjectsLeft() {
     return left;
 }
 
-void FailNthGdiCall(int n) { Ledger().failure.Arm(n); }
+void FailNthGdiCall(int n) {
+    Ledger().failure.Arm(n);
+    Ledger().failedCall.clear();
+}
+
+std::string FailedGdiCall() { return Ledger().failedCall; }
+
+std::vector<std::string> DeleteGdiObjectsLeft() {
+    std::vector<std::string> left = GdiObjectsLeft();
+    for (const auto& [dc, selection] : Ledger().memoryDCs) {
+        if (selection.own != nullptr) ::SelectObject(dc, selection.own);
+        ::DeleteDC(dc);
+        Ledger().live.erase(dc);
+    }
+    Ledger().memoryDCs.clear();
+    for (const auto& [object, what] : Ledger().live) ::DeleteObject(object);
+    Ledger().live.clear();
+    return left;
+}
 
 int GdiCalls() { return Ledger().failure.calls; }
 

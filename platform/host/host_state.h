@@ -122,6 +122,7 @@ struct GdiLedger {
     std::map<HGDIOBJ, std::string> live;  // made and not deleted: what made it
     std::map<HDC, MemoryDCSelection> memoryDCs;
     NthCallFailure failure;  // FailNthGdiCall, and the GDI calls the plug-ins made
+    std::string failedCall;  // the name of the call it made fail since it was armed
 };
 
 struct HostState {
