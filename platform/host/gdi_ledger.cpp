@@ -5,6 +5,9 @@
 // behind or did wrong on both targets alike. Windows refuses to delete a
 // bitmap that is selected into a DC; the ledger refuses it too, where Wine
 // would defer the deletion instead. Deleting what the host made is refused.
+// A memory DC is to be deleted with its own bitmap selected back, unless
+// selecting it back was made to fail: then deleting the DC is the only way
+// left to free the plug-in's bitmap.
 #include "gdi_ledger.h"
 
 #include "host_state.h"
@@ -55,7 +58,15 @@ HDC WINAPI CreateCompatibleDC(HDC dc) {
 }
 
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object) {
-    if (ThisGdiCallFails("SelectObject")) return nullptr;
+    if (ThisGdiCallFails("SelectObject")) {
+        // Putting the DC's own bitmap back was refused: deleting the DC is
+        // all that is left to free the plug-in's bitmap from it.
+        auto found = Ledger().memoryDCs.find(dc);
+        if (found != Ledger().memoryDCs.end() && object != nullptr && object == found->second.own) {
+            found->second.putBackRefused = true;
+        }
+        return nullptr;
+    }
     HGDIOBJ previous = ::SelectObject(dc, object);
     auto found = Ledger().memoryDCs.find(dc);
     if (previous != nullptr && found != Ledger().memoryDCs.end() && GetObjectType(object) == OBJ_BITMAP) {
@@ -93,7 +104,7 @@ BOOL WINAPI DeleteDC(HDC dc) {
         Violation("DeleteDC of a device context the plug-in did not make (refused)");
         return FALSE;
     }
-    if (found->second.selected != found->second.own) {
+    if (found->second.selected != found->second.own && !found->second.putBackRefused) {
         Violation("DeleteDC of a memory DC whose own bitmap was not selected back");
     }
     BOOL deleted = ::DeleteDC(dc);

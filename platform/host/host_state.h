@@ -117,6 +117,7 @@ struct NthCallFailure {
 struct MemoryDCSelection {
     HGDIOBJ own = nullptr;       // the bitmap the DC was made with, known at its first selection
     HGDIOBJ selected = nullptr;  // the bitmap selected now
+    bool putBackRefused = false; // selecting the own bitmap back was made to fail
 };
 struct GdiLedger {
     std::map<HGDIOBJ, std::string> live;  // made and not deleted: what made it

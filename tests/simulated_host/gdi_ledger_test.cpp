@@ -153,5 +153,19 @@ TEST_P(FailedCall, LeavesWhatTheHostCanDeleteAfterwards) {
     EXPECT_TRUE(simhost::DeleteGdiObjectsLeft().empty()) << "deleted once";
 }
 
+// Putting the memory DC's own bitmap back was refused: the bitmap cannot be
+// deleted while selected (as Windows refuses it), and deleting the DC, the
+// only way left to free it, is no misuse.
+TEST_F(GdiLedgerTest, ADCWhoseOwnBitmapCouldNotBePutBackMayBeDeleted) {
+    const int kPutBack = 5;  // LoadBitmapA, CreateCompatibleDC, SelectObject, BitBlt, SelectObject
+    simhost::FailNthGdiCall(kPutBack);
+    EXPECT_NE(Draw(), 0);
+    EXPECT_EQ(simhost::FailedGdiCall(), "SelectObject");
+    EXPECT_EQ(GdiFindingsThenCleanUp(),
+              (std::vector<std::string>{"GDI: DeleteObject of a bitmap still selected into a memory DC (refused, as Windows does)",
+                                        "GDI: a bitmap from LoadBitmapA left undeleted"}));
+    ForgetFindings();
+}
+
 }  // namespace
 }  // namespace kivotest
