@@ -1,6 +1,7 @@
 #include "world.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "host_entries.h"
 #include "media_test.h"
@@ -51,6 +52,8 @@ HostString Text(World& world, const std::string& text) {
 }
 
 void BuildWorld(World& world, const std::string& folder) {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
     world.movieBytes = ReadFixture("animation-rle.mov");
     world.movieFile = FixturePath("animation-rle.mov");
     world.pictureFile = folder + "/picture.png";
@@ -62,7 +65,7 @@ void BuildWorld(World& world, const std::string& folder) {
     world.player = simhost::NewMoviePlayer(world.controller);
     world.movieItem = simhost::NewFolderItem(world.movieFile);
     simhost::Pixels pixels = TestPixels();
-    simhost::WritePng(pixels, world.pictureFile);
+    if (!std::filesystem::exists(world.pictureFile)) simhost::WritePng(pixels, world.pictureFile);  // the same each time
     world.pictureItem = simhost::NewFolderItem(world.pictureFile);
     world.picture = simhost::NewPicture(pixels);
     world.window = simhost::NewGraphics(120, 60);

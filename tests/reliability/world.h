@@ -38,7 +38,7 @@ struct World {
 // string's bytes for as long as it lives).
 HostString Text(World& world, const std::string& text);
 
-// folder: where the world may write its files.
+// folder: where the world may write its files; made when it is missing.
 void BuildWorld(World& world, const std::string& folder);
 void DismantleWorld(World& world);
 
