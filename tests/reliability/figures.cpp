@@ -31,7 +31,7 @@ std::string Reasons(const Scenario& s) {
 }  // namespace
 
 void WriteFigures(const std::string& path, const std::vector<RowFigures>& figures) {
-    std::ofstream out(path);
+    std::ofstream out(path, std::ios::binary);  // the same lines on both targets
     out << "| function | untouched outcome | QuickTime failures | outcomes seen | nil host values | outcomes seen | "
            "GDI failures | outcomes seen | why |\n"
         << "|---|---|---:|---|---:|---|---:|---|---|\n";
