@@ -64,17 +64,26 @@ void KIVO_CALL SetEnabled(HostObject instance, uint32_t /*hostWord*/, uint32_t v
 
 int32_t KIVO_CALL Handle(HostObject instance) { return DataOf(instance)->handle; }
 
+// Only a bitmap that was selected is copied: a memory DC without it holds
+// its own one-pixel bitmap, which would paint the item. A bitmap still
+// selected cannot be deleted, so when its DC's own bitmap cannot be put
+// back, the DC goes first and lets go of it.
 void BlitBitmap(HDC destination, int id, int x, int y, int width, int height) {
     HBITMAP bitmap = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
     if (bitmap == nullptr) return;
     HDC memory = CreateCompatibleDC(destination);
-    if (memory != nullptr) {
-        HGDIOBJ previous = SelectObject(memory, bitmap);
-        BitBlt(destination, x, y, width, height, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, previous);
+    if (memory == nullptr) {
+        DeleteObject(bitmap);
+        return;
     }
+    bool stillSelected = false;
+    if (HGDIOBJ own = SelectObject(memory, bitmap)) {
+        BitBlt(destination, x, y, width, height, memory, 0, 0, SRCCOPY);
+        stillSelected = SelectObject(memory, own) == nullptr;
+    }
+    if (stillSelected) DeleteDC(memory);
     DeleteObject(bitmap);
-    if (memory != nullptr) DeleteDC(memory);
+    if (!stillSelected) DeleteDC(memory);
 }
 
 void KIVO_CALL Draw(HostObject instance, HostObject graphics) {

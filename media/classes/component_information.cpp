@@ -47,18 +47,21 @@ void KIVO_CALL Close(HostObject instance) { ReleaseDescription(DataOf(instance))
 
 // A length-prefixed string in a handle as a Mac Roman host string; nil for an
 // empty handle, a length of 0, or a length byte that claims more than the
-// handle holds.
-HostString PascalHandleToString(qt::Handle h) {
+// handle holds. False when there was text but the host made no string of it.
+bool PascalHandleToString(qt::Handle h, HostString* text) {
+    *text = nullptr;
     qt::Size size = qt::GetHandleSize(h);
-    if (size <= 0) return nullptr;
+    if (size <= 0) return true;
     qt::HLock(h);
-    HostString text = nullptr;
     const auto* bytes = reinterpret_cast<const uint8_t*>(*h);
-    if (bytes != nullptr && bytes[0] < size) text = BuildHostString(bytes + 1, bytes[0], kKIVOEncodingMacRoman);
+    bool hasText = bytes != nullptr && bytes[0] != 0 && bytes[0] < size;
+    if (hasText) *text = BuildHostString(bytes + 1, bytes[0], kKIVOEncodingMacRoman);
     qt::HUnlock(h);
-    return text;
+    return !hasText || *text != nullptr;
 }
 
+// A description the host could not make every string of is none: the cursor
+// stays on the component, undescribed, as when QuickTime cannot describe it.
 bool Describe(ComponentInformationData* data) {
     qt::ComponentDescription description = {};
     qt::Handle name = qt::NewHandle(0);
@@ -67,11 +70,13 @@ bool Describe(ComponentInformationData* data) {
                      qt::GetComponentInfo(reinterpret_cast<qt::Component>(data->id), &description, name, info,
                                           nullptr) == 0;
     if (described) {
-        data->name = PascalHandleToString(name);
-        data->info = PascalHandleToString(info);
+        bool named = PascalHandleToString(name, &data->name);
+        bool informed = PascalHandleToString(info, &data->info);
         data->type = FourCCToHostString(description.componentType);
         data->subType = FourCCToHostString(description.componentSubType);
         data->manufacturer = FourCCToHostString(description.componentManufacturer);
+        described = named && informed && data->type != nullptr && data->subType != nullptr && data->manufacturer != nullptr;
+        if (!described) ReleaseDescription(data);
     }
     if (name != nullptr) qt::DisposeHandle(name);
     if (info != nullptr) qt::DisposeHandle(info);

@@ -253,11 +253,16 @@ uint8_t KIVO_CALL RequestSettingsDialog(HostObject instance, HostObject /*pictur
     bool taken = false;
     data->lastError = ResultCode(qt::SCRequestImageSettings(dialog));
     if (data->lastError == 0 && qt::SCGetInfo(dialog, qt::scSpatialSettingsType, &settings) == 0) {
-        taken = true;
-        if (data->compressionCodec != nullptr) KIVOUnlockString(data->compressionCodec);
-        data->quality = static_cast<int32_t>(settings.spatialQuality);
-        data->depth = settings.depth;
-        data->compressionCodec = FourCCToHostString(settings.codecType);
+        // The choice is taken over whole or not at all: a compressor type the
+        // host makes no string of would silently become "rle ".
+        HostString codec = FourCCToHostString(settings.codecType);
+        taken = codec != nullptr;
+        if (taken) {
+            if (data->compressionCodec != nullptr) KIVOUnlockString(data->compressionCodec);
+            data->quality = static_cast<int32_t>(settings.spatialQuality);
+            data->depth = settings.depth;
+            data->compressionCodec = codec;
+        }
     }
     qt::CloseComponent(dialog);
     return taken ? 1 : 0;

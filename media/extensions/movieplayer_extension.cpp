@@ -49,16 +49,21 @@ void KIVO_CALL SelectNone(HostObject player) {
 
 void KIVO_CALL Redraw(HostObject /*player*/) {}
 
-// Detached, the bounds are the control bar's alone.
+// Detached, the bounds are the control bar's alone. A controller that
+// answers neither attached (1) nor detached (0), that cannot be detached, or
+// that gives no bounds leaves nothing to measure: the bounds would hold the
+// movie's area too, or nothing at all.
 int32_t KIVO_CALL ControlbarHeight(HostObject player) {
     qt::MovieController controller = ControllerOf(player);
     if (controller == nullptr) return 0;
-    bool attached = qt::MCIsControllerAttached(controller) == 1;
-    if (attached) qt::MCSetControllerAttached(controller, 0);
+    qt::ComponentResult attachment = qt::MCIsControllerAttached(controller);
+    if (attachment != 0 && attachment != 1) return 0;
+    bool attached = attachment == 1;
+    if (attached && qt::MCSetControllerAttached(controller, 0) != 0) return 0;
     qt::Rect bounds = {};
-    qt::MCGetControllerBoundsRect(controller, &bounds);
+    qt::ComponentResult measured = qt::MCGetControllerBoundsRect(controller, &bounds);
     if (attached) qt::MCSetControllerAttached(controller, 1);
-    return static_cast<int16_t>(bounds.bottom - bounds.top);
+    return measured == 0 ? static_cast<int16_t>(bounds.bottom - bounds.top) : 0;
 }
 
 int32_t KIVO_CALL Paste(HostObject player, HostObject source) {

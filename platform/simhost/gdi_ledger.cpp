@@ -5,6 +5,9 @@
 // behind or did wrong on both targets alike. Windows refuses to delete a
 // bitmap that is selected into a DC; the ledger refuses it too, where Wine
 // would defer the deletion instead. Deleting what the host made is refused.
+// A memory DC is to be deleted with its own bitmap selected back, unless
+// selecting it back was made to fail: then deleting the DC is the only way
+// left to free the plug-in's bitmap.
 #include "gdi_ledger.h"
 
 #include "host_state.h"
@@ -18,7 +21,12 @@ GdiLedger& Ledger() { return State().gdi; }
 
 void Violation(const std::string& what) { State().violations.push_back("GDI: " + what); }
 
-bool ThisGdiCallFails() { return Ledger().failure.ThisCallFails(); }
+// Counts the call; true when it is the one that must fail, whose name is then kept.
+bool ThisGdiCallFails(const char* name) {
+    if (!Ledger().failure.ThisCallFails()) return false;
+    Ledger().failedCall = name;
+    return true;
+}
 
 void Made(HGDIOBJ object, const char* what) {
     if (object != nullptr) Ledger().live[object] = what;
@@ -35,14 +43,14 @@ bool HeldByAMemoryDC(HGDIOBJ object) {
 namespace replacement {
 
 HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name) {
-    if (ThisGdiCallFails()) return nullptr;
+    if (ThisGdiCallFails("LoadBitmapA")) return nullptr;
     HBITMAP bitmap = ::LoadBitmapA(instance, name);
     Made(bitmap, "a bitmap from LoadBitmapA");
     return bitmap;
 }
 
 HDC WINAPI CreateCompatibleDC(HDC dc) {
-    if (ThisGdiCallFails()) return nullptr;
+    if (ThisGdiCallFails("CreateCompatibleDC")) return nullptr;
     HDC memory = ::CreateCompatibleDC(dc);
     Made(memory, "a memory DC from CreateCompatibleDC");
     if (memory != nullptr) Ledger().memoryDCs[memory] = MemoryDCSelection();
@@ -50,7 +58,15 @@ HDC WINAPI CreateCompatibleDC(HDC dc) {
 }
 
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object) {
-    if (ThisGdiCallFails()) return nullptr;
+    if (ThisGdiCallFails("SelectObject")) {
+        // Putting the DC's own bitmap back was refused: deleting the DC is
+        // all that is left to free the plug-in's bitmap from it.
+        auto found = Ledger().memoryDCs.find(dc);
+        if (found != Ledger().memoryDCs.end() && object != nullptr && object == found->second.own) {
+            found->second.putBackRefused = true;
+        }
+        return nullptr;
+    }
     HGDIOBJ previous = ::SelectObject(dc, object);
     auto found = Ledger().memoryDCs.find(dc);
     if (previous != nullptr && found != Ledger().memoryDCs.end() && GetObjectType(object) == OBJ_BITMAP) {
@@ -62,12 +78,12 @@ HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object) {
 
 BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                    DWORD rasterOperation) {
-    if (ThisGdiCallFails()) return FALSE;
+    if (ThisGdiCallFails("BitBlt")) return FALSE;
     return ::BitBlt(destination, x, y, width, height, source, sourceX, sourceY, rasterOperation);
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ object) {
-    if (ThisGdiCallFails()) return FALSE;
+    if (ThisGdiCallFails("DeleteObject")) return FALSE;
     if (Ledger().live.count(object) == 0) {
         Violation("DeleteObject of an object the plug-in did not make (refused)");
         return FALSE;
@@ -82,13 +98,13 @@ BOOL WINAPI DeleteObject(HGDIOBJ object) {
 }
 
 BOOL WINAPI DeleteDC(HDC dc) {
-    if (ThisGdiCallFails()) return FALSE;
+    if (ThisGdiCallFails("DeleteDC")) return FALSE;
     auto found = Ledger().memoryDCs.find(dc);
     if (found == Ledger().memoryDCs.end()) {
         Violation("DeleteDC of a device context the plug-in did not make (refused)");
         return FALSE;
     }
-    if (found->second.selected != found->second.own) {
+    if (found->second.selected != found->second.own && !found->second.putBackRefused) {
         Violation("DeleteDC of a memory DC whose own bitmap was not selected back");
     }
     BOOL deleted = ::DeleteDC(dc);
@@ -120,7 +136,25 @@ std::vector<std::string> GdiObjectsLeft() {
     return left;
 }
 
-void FailNthGdiCall(int n) { Ledger().failure.Arm(n); }
+void FailNthGdiCall(int n) {
+    Ledger().failure.Arm(n);
+    Ledger().failedCall.clear();
+}
+
+std::string FailedGdiCall() { return Ledger().failedCall; }
+
+std::vector<std::string> DeleteGdiObjectsLeft() {
+    std::vector<std::string> left = GdiObjectsLeft();
+    for (const auto& [dc, selection] : Ledger().memoryDCs) {
+        if (selection.own != nullptr) ::SelectObject(dc, selection.own);
+        ::DeleteDC(dc);
+        Ledger().live.erase(dc);
+    }
+    Ledger().memoryDCs.clear();
+    for (const auto& [object, what] : Ledger().live) ::DeleteObject(object);
+    Ledger().live.clear();
+    return left;
+}
 
 int GdiCalls() { return Ledger().failure.calls; }
 

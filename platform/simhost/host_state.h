@@ -117,11 +117,13 @@ struct NthCallFailure {
 struct MemoryDCSelection {
     HGDIOBJ own = nullptr;       // the bitmap the DC was made with, known at its first selection
     HGDIOBJ selected = nullptr;  // the bitmap selected now
+    bool putBackRefused = false; // selecting the own bitmap back was made to fail
 };
 struct GdiLedger {
     std::map<HGDIOBJ, std::string> live;  // made and not deleted: what made it
     std::map<HDC, MemoryDCSelection> memoryDCs;
     NthCallFailure failure;  // FailNthGdiCall, and the GDI calls the plug-ins made
+    std::string failedCall;  // the name of the call it made fail since it was armed
 };
 
 struct HostState {

@@ -208,6 +208,14 @@ void SetEventHandler(HostObject instance, const std::string& eventName, void* ha
 // and it switches itself off once it has fired.
 void FailNthGdiCall(int n);
 int GdiCalls();  // such calls since the last FailNthGdiCall or reset
+// The name of the call that the armed failure made fail ("DeleteObject"), or
+// empty while it has not fired.
+std::string FailedGdiCall();
+// A deletion that was made to fail leaves its object: deletes, through the
+// system, every object the plug-ins left undeleted (a memory DC with its own
+// bitmap selected back first) and forgets them; answers the audit's lines
+// for them.
+std::vector<std::string> DeleteGdiObjectsLeft();
 
 // ---- The audit ---------------------------------------------------------------------
 

@@ -1,25 +1,15 @@
 #include "figures.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
-#include <map>
-
-#include "scenarios.h"
 
 namespace kivotest {
 
 namespace {
 
-std::map<std::string, FunctionFigures>& AllFigures() {
-    static std::map<std::string, FunctionFigures> figures;
-    return figures;
-}
-
-std::string Joined(const std::set<std::string>& results) {
-    std::string text;
-    for (const std::string& r : results) text += (text.empty() ? "" : ", ") + r;
-    return text.empty() ? "—" : text;
+std::string Joined(const std::set<std::string>& texts) {
+    std::string joined;
+    for (const std::string& t : texts) joined += (joined.empty() ? "" : "<br>") + t;
+    return joined.empty() ? "—" : joined;
 }
 
 std::string Escaped(std::string text) {
@@ -27,33 +17,36 @@ std::string Escaped(std::string text) {
     return text;
 }
 
-// In the order of the scenario table, only what this run measured.
-void WriteTable(const std::string& path) {
-    std::ofstream out(path);
-    out << "| function | untouched result | QuickTime failures injected | results seen | "
-           "nil host values injected | results seen |\n"
-        << "|---|---|---:|---|---:|---|\n";
-    for (const Scenario& s : Scenarios()) {
-        auto found = AllFigures().find(s.function);
-        if (found == AllFigures().end()) continue;
-        const FunctionFigures& f = found->second;
-        out << "| " << s.deliverable << ": `" << s.function << "` | " << Escaped(f.untouched) << " | "
-            << f.quickTime.injected << " | " << Escaped(Joined(f.quickTime.results)) << " | " << f.host.injected
-            << " | " << Escaped(Joined(f.host.results)) << " |\n";
+// Why the row allows what it allows, or why nothing under it can fail.
+std::string Reasons(const Scenario& s) {
+    if (s.cannotFail != nullptr) return std::string("nothing under it can fail: ") + s.cannotFail;
+    std::string reasons;
+    for (Injection kind : kInjections) {
+        const char* why = AllowedAfter(s, kind).why;
+        if (why != nullptr) reasons += (reasons.empty() ? "" : "<br>") + std::string(NameOf(kind)) + ": " + why;
     }
+    return reasons;
 }
-
-class FiguresWriter : public ::testing::Environment {
-public:
-    void TearDown() override {
-        if (!AllFigures().empty()) WriteTable(std::string(KIVO_TEST_OUTPUT) + "/fault-injection.md");
-    }
-};
-
-const auto* const kWriter = ::testing::AddGlobalTestEnvironment(new FiguresWriter);
 
 }  // namespace
 
-FunctionFigures& FiguresOf(const std::string& function) { return AllFigures()[function]; }
+void WriteFigures(const std::string& path, const std::vector<RowFigures>& figures) {
+    std::ofstream out(path, std::ios::binary);  // the same lines on both targets
+    out << "| function | untouched outcome | QuickTime failures | outcomes seen | nil host values | outcomes seen | "
+           "GDI failures | outcomes seen | why |\n"
+        << "|---|---|---:|---|---:|---|---:|---|---|\n";
+    for (size_t i = 0; i < Scenarios().size() && i < figures.size(); ++i) {
+        const Scenario& s = Scenarios()[i];
+        const RowFigures& f = figures[i];
+        out << "| " << s.deliverable << ": `" << s.function << "` | " << Escaped(f.untouched);
+        for (Injection kind : kInjections) {
+            const InjectionFigures& k = f.of[static_cast<int>(kind)];
+            std::set<std::string> seen = k.outcomes;
+            for (const std::string& left : k.leftByFailedDeletions) seen.insert("left: " + left);
+            out << " | " << k.injected << " | " << Escaped(Joined(seen));
+        }
+        out << " | " << Escaped(Reasons(s)) << " |\n";
+    }
+}
 
 }  // namespace kivotest

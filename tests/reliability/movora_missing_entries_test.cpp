@@ -10,11 +10,27 @@ namespace {
 class MovoraWithoutEntry : public ReliabilityTest, public ::testing::WithParamInterface<std::string> {};
 
 // A host without the releasing half of a pair cannot balance its own
-// references, and a host Movie it cannot release keeps its QuickTime movie;
-// for those only the port is looked at.
+// references: a host Movie it cannot release keeps its QuickTime movie, an
+// instance the plug-in cannot unlock outlives the world (and its filter
+// still reaches its handler), and an instance or Movie it cannot lock goes
+// before the world lets go of it (and its controller is left over a
+// disposed movie); for those only the port is looked at.
 bool IsHalfOfAReferencePair(const std::string& entry) {
     static const std::set<std::string> kPairs = {"KIVOUnlockString", "KIVOLockObject", "KIVOUnlockObject"};
     return kPairs.count(entry) != 0;
+}
+
+// A missing entry reads as its step's failure: the call gives its usual
+// result, its neutral one, or a result its row allows after a failure.
+bool IsUsualOrAFailure(const Scenario& s, const std::string& result, const std::string& usual) {
+    if (result == usual || result == s.neutral) return true;
+    if (s.withoutAnEntry != nullptr && result == s.withoutAnEntry) return true;
+    for (Injection kind : kInjections) {
+        for (const std::string& outcome : AllowedAfter(s, kind).outcomes) {
+            if (outcome.substr(0, outcome.find("; ")) == result) return true;
+        }
+    }
+    return false;
 }
 
 TEST_P(MovoraWithoutEntry, RunsEveryScenarioWithTheNeutralValue) {
@@ -29,11 +45,11 @@ TEST_P(MovoraWithoutEntry, RunsEveryScenarioWithTheNeutralValue) {
     for (const Scenario& s : ScenariosOf("Movora")) {
         if (!Offered(s)) continue;  // its class was never registered, so it is never called
         Outcome outcome = Run(s);
-        EXPECT_TRUE(IsDocumentedFailure(s.failure, outcome.result, usual[s.function]))
+        EXPECT_TRUE(IsUsualOrAFailure(s, outcome.result, usual[s.function]))
             << s.function << " gave " << outcome.result << " (usually " << usual[s.function] << ")";
         for (const std::string& finding : outcome.leftBehind) {
-            bool heldByTheHost = IsHalfOfAReferencePair(GetParam()) && finding.find("QuickTime object") != std::string::npos;
-            if (!heldByTheHost) ADD_FAILURE() << s.function << ": " << finding;
+            bool unbalanced = IsHalfOfAReferencePair(GetParam()) && finding.find("port") == std::string::npos;
+            if (!unbalanced) ADD_FAILURE() << s.function << ": " << finding;
         }
         if (IsHalfOfAReferencePair(GetParam())) continue;
         for (const std::string& finding : outcome.audit) ADD_FAILURE() << s.function << ": " << finding;

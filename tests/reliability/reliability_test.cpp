@@ -1,5 +1,6 @@
 #include "reliability_test.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "registered_functions.h"
@@ -8,20 +9,19 @@ namespace kivotest {
 
 namespace {
 
+// Every kind is armed, so that each counts from the call's start: the one
+// injected with n, the others switched off.
 void Arm(Injection injection, int n) {
-    if (injection == Injection::QuickTimeOperation) QTSubstituteFailOperation(n);
-    if (injection == Injection::HostValue) simhost::FailNthValueEntry(n);
+    QTSubstituteFailOperation(injection == Injection::QuickTimeOperation ? n : 0);
+    simhost::FailNthValueEntry(injection == Injection::HostValue ? n : 0);
+    simhost::FailNthGdiCall(injection == Injection::GdiCall ? n : 0);
 }
 
-void Disarm() {
-    QTSubstituteFailOperation(0);
-    simhost::FailNthValueEntry(0);
-}
-
-int CountOf(Injection injection) {
-    if (injection == Injection::QuickTimeOperation) return QTSubstituteOperationCount();
-    if (injection == Injection::HostValue) return simhost::ValueEntryCalls();
-    return 0;
+// What a GDI deletion made to fail leaves, as the audit says it.
+const char* LeftByFailed(const std::string& gdiCall) {
+    if (gdiCall == "DeleteObject") return "GDI: a bitmap from LoadBitmapA left undeleted";
+    if (gdiCall == "DeleteDC") return "GDI: a memory DC from CreateCompatibleDC left undeleted";
+    return nullptr;
 }
 
 }  // namespace
@@ -55,16 +55,29 @@ Outcome ReliabilityTest::Run(const Scenario& scenario, Injection injection, int 
     BuildWorld(world, TestFolder());
     if (scenario.prepare != nullptr) scenario.prepare(world);
     Arm(injection, n);
-    int before = CountOf(injection);
+    int operationsBefore = QTSubstituteOperationCount();
     simhost::Value value = scenario.call(world);
     Outcome outcome;
-    outcome.fired = injection != Injection::None && CountOf(injection) - before >= n;
-    Disarm();
+    outcome.made[static_cast<int>(Injection::QuickTimeOperation)] = QTSubstituteOperationCount() - operationsBefore;
+    outcome.made[static_cast<int>(Injection::HostValue)] = simhost::ValueEntryCalls();
+    outcome.made[static_cast<int>(Injection::GdiCall)] = simhost::GdiCalls();
+    outcome.fired = injection != Injection::None && outcome.made[static_cast<int>(injection)] >= n;
+    outcome.failedGdiCall = simhost::FailedGdiCall();
+    Arm(Injection::None, 0);
     outcome.result = Describe(value);
+    outcome.outcome = OutcomeOf(value, scenario.look != nullptr ? scenario.look(world, value) : "");
     ReleaseResult(value);
-    DismantleWorld(world);
+    outcome.leftBehind = DismantleWorld(world);
 
     outcome.audit = simhost::Audit();
+    if (const char* left = LeftByFailed(outcome.failedGdiCall)) {
+        auto found = std::find(outcome.audit.begin(), outcome.audit.end(), left);
+        if (found != outcome.audit.end()) {
+            outcome.leftByTheFailedDeletion.push_back(*found);
+            outcome.audit.erase(found);
+        }
+        simhost::DeleteGdiObjectsLeft();
+    }
     if (int32_t live = QTSubstituteLiveTotal()) {
         outcome.leftBehind.push_back(std::to_string(live) + " QuickTime object(s) left live");
     }

@@ -1,5 +1,5 @@
 // Runs a scenario in a fresh world with one failure armed underneath it, and
-// says what it left behind.
+// says what it gave and left behind.
 #ifndef KIVO_TESTS_RELIABILITY_RELIABILITY_TEST_H
 #define KIVO_TESTS_RELIABILITY_RELIABILITY_TEST_H
 
@@ -11,17 +11,19 @@
 
 namespace kivotest {
 
-enum class Injection {
-    None,
-    QuickTimeOperation,  // the substitute fails its n-th operation
-    HostValue,           // the host answers nil for its n-th value-making entry
-};
-
 struct Outcome {
-    bool fired = false;           // the armed failure happened within the call
-    std::string result;           // Describe() of the call's result
-    std::vector<std::string> audit;       // the host's findings: references leaked or over-released
-    std::vector<std::string> leftBehind;  // live QuickTime objects, misuses of QuickTime, a changed port
+    bool fired = false;     // the armed failure happened within the call
+    std::string result;     // Describe() of the call's result
+    std::string outcome;    // the result with what the row's look found afterwards
+    // The things of each kind the call made underneath it: QuickTime
+    // operations, host values, GDI calls (by Injection).
+    int made[4] = {};
+    std::string failedGdiCall;  // the GDI call the armed failure hit, if one did
+    // A deletion made to fail leaves its object: what the audit said of it
+    // (taken out of the audit, and the object deleted for the next run).
+    std::vector<std::string> leftByTheFailedDeletion;
+    std::vector<std::string> audit;       // the host's findings: references leaked or over-released, GDI misuse
+    std::vector<std::string> leftBehind;  // live QuickTime objects, misuses of QuickTime, a changed port, late handlers
 };
 
 class ReliabilityTest : public MediaTest {

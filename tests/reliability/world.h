@@ -30,7 +30,9 @@ struct World {
     HostObject instance = nullptr;  // a class instance (released) or a control (destroyed)
     bool instanceIsControl = false;
     Movie handedMovie = nullptr;    // a movie the host program holds, until a host Movie takes it
-    std::string handlerSaw;         // what an event handler of the scenario received
+    Movie givenMovie = nullptr;     // the movie handed to an opener, whoever holds it now
+    int32_t variable = 0;           // an Integer variable passed by reference
+    std::string handlerSaw;         // what an event handler of the scenario was given; empty: not called
     std::vector<HostString> texts;  // strings the scenario passed, kept as long as the world
 };
 
@@ -38,13 +40,28 @@ struct World {
 // string's bytes for as long as it lives).
 HostString Text(World& world, const std::string& text);
 
-// folder: where the world may write its files.
+// folder: where the world may write its files; made when it is missing.
 void BuildWorld(World& world, const std::string& folder);
-void DismantleWorld(World& world);
+// The instance goes first; while the controller is still there it is made
+// to act, once the instance is gone and again once the player is, so that a
+// filter left on it shows whether it still reaches anything. Answers what
+// was wrong on the way: a handler reached by an instance that is gone.
+std::vector<std::string> DismantleWorld(World& world);
+
+// The host program's handlers of the two filter classes' Action events on
+// the instance, which write into the world what they were given: the status
+// text (or "nil"), or "MemoryBlock" for an action's parameter (or "nil").
+void HandleStatusFilterActions(World& world, HostObject instance);
+void HandleActionFilterActions(World& world, HostObject instance);
+
+// The controller shows a status string and then performs an action (asking
+// for the volume), as QuickTime does while it services the player for the
+// host, and answers which of the two reached a handler: "status, action",
+// "status", "action" or "none".
+std::string ControllerActs(World& world);
 
 // A QuickTime movie of the fixture, made by the substitute alone.
 Movie NewFixtureMovie(const std::vector<uint8_t>& bytes);
-
 
 }  // namespace kivotest
 

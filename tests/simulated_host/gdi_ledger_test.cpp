@@ -123,8 +123,10 @@ class FailedCall : public GdiLedgerTest, public ::testing::WithParamInterface<Fa
 
 TEST_P(FailedCall, AnswersItsFailureValueWithoutCallingTheSystem) {
     simhost::FailNthGdiCall(GetParam().n);
+    EXPECT_EQ(simhost::FailedGdiCall(), "") << "not fired yet";
     EXPECT_EQ(Draw(), GetParam().drawn);
     EXPECT_EQ(simhost::GdiCalls(), GetParam().calls);
+    EXPECT_EQ(simhost::FailedGdiCall(), GetParam().call);
     EXPECT_EQ(GdiFindingsThenCleanUp(), GetParam().findings);
     EXPECT_NE(Draw(), 0) << "the failure fires once";
     EXPECT_TRUE(GdiFindings().empty()) << ::testing::PrintToString(GdiFindings());
@@ -139,6 +141,31 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedCallCase{7, "DeleteDC", 1, 7,
                                      {"GDI: a memory DC from CreateCompatibleDC left undeleted"}}),
     [](const ::testing::TestParamInfo<FailedCallCase>& info) { return std::string(info.param.call); });
+
+// A deletion made to fail leaves its object; the host deletes it when asked
+// and says what it was, and nothing is left.
+TEST_P(FailedCall, LeavesWhatTheHostCanDeleteAfterwards) {
+    simhost::FailNthGdiCall(GetParam().n);
+    Draw();
+    std::vector<std::string> left = GdiFindings();
+    EXPECT_EQ(simhost::DeleteGdiObjectsLeft(), left);
+    EXPECT_TRUE(GdiFindings().empty()) << ::testing::PrintToString(GdiFindings());
+    EXPECT_TRUE(simhost::DeleteGdiObjectsLeft().empty()) << "deleted once";
+}
+
+// Putting the memory DC's own bitmap back was refused: the bitmap cannot be
+// deleted while selected (as Windows refuses it), and deleting the DC, the
+// only way left to free it, is no misuse.
+TEST_F(GdiLedgerTest, ADCWhoseOwnBitmapCouldNotBePutBackMayBeDeleted) {
+    const int kPutBack = 5;  // LoadBitmapA, CreateCompatibleDC, SelectObject, BitBlt, SelectObject
+    simhost::FailNthGdiCall(kPutBack);
+    EXPECT_NE(Draw(), 0);
+    EXPECT_EQ(simhost::FailedGdiCall(), "SelectObject");
+    EXPECT_EQ(GdiFindingsThenCleanUp(),
+              (std::vector<std::string>{"GDI: DeleteObject of a bitmap still selected into a memory DC (refused, as Windows does)",
+                                        "GDI: a bitmap from LoadBitmapA left undeleted"}));
+    ForgetFindings();
+}
 
 }  // namespace
 }  // namespace kivotest
