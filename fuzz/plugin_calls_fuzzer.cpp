@@ -7,8 +7,10 @@
 // Inputs the caller must get right are never made up: OpenMovieHandleZVK's
 // and OpenEditableMovieHandleZVK's integer is a real movie (or 0), the
 // MemoryBlock opener's offset and size lie inside the block (or the size is
-// 0 or negative), and QTPictureMovieTrackZVK's TrackHandle and MediaHandle,
-// which a host program could overwrite, are never written.
+// 0 or negative), QTPictureMovieTrackZVK's TrackHandle and MediaHandle,
+// which a host program could overwrite, are never written, and
+// QTComponentInformationZVK's ID is written only with 0 or a component
+// QuickTime lists.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -458,6 +460,38 @@ void CallOneOf(Session& s, HostObject instance, const std::vector<Method>& metho
     ForgetHandedMovies(s);
 }
 
+// The n-th component QuickTime lists (0 past the last): what a walk left in
+// QTComponentInformationZVK's ID, or a host program copied from one.
+Value ListedComponent(Session& s) {
+    ComponentDescription any = {0, 0, 0, 0, 0};
+    Component component = nullptr;
+    for (int n = s.in.ConsumeIntegralInRange<int>(0, 40); n > 0; --n) {
+        component = FindNextComponent(component, &any);
+        if (component == nullptr) break;
+    }
+    return Value::Int(reinterpret_cast<int32_t>(component));
+}
+
+// Properties a host program must write with care: what it may write, or
+// nothing (null) when it must leave them alone.
+struct CarefulProperty {
+    const char* owner;
+    const char* property;
+    Value (*value)(Session& s);
+};
+const CarefulProperty kCarefulProperties[] = {
+    {"QTPictureMovieTrackZVK", "TrackHandle", nullptr},
+    {"QTPictureMovieTrackZVK", "MediaHandle", nullptr},
+    {"QTComponentInformationZVK", "ID", &ListedComponent},
+};
+
+const CarefulProperty* CarefulPropertyOf(const Owner& owner, const std::string& property) {
+    for (const CarefulProperty& c : kCarefulProperties) {
+        if (owner.name == c.owner && property == c.property) return &c;
+    }
+    return nullptr;
+}
+
 // Properties of a plug-in class or control: read or written, by the host
 // itself or through the plug-in's functions.
 void UseProperty(Session& s, HostObject instance, const Owner& owner) {
@@ -468,9 +502,9 @@ void UseProperty(Session& s, HostObject instance, const Owner& owner) {
         Keep(s, simhost::GetProperty(instance, p.name), type);
         return;
     }
-    std::string name = p.name;
-    if (name == "TrackHandle" || name == "MediaHandle") return;  // the caller must leave them alone
-    simhost::SetProperty(instance, name, ValueOfType(s, type));
+    const CarefulProperty* careful = CarefulPropertyOf(owner, p.name);
+    if (careful != nullptr && careful->value == nullptr) return;
+    simhost::SetProperty(instance, p.name, careful != nullptr ? careful->value(s) : ValueOfType(s, type));
 }
 
 void UseClass(Session& s) {
