@@ -1,0 +1,494 @@
+#include "plugin_calls.h"
+
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <memory>
+
+#include "host_entries.h"
+#include "qt_substitute_control.h"
+#include "simulated_host.h"
+
+namespace fuzz {
+
+namespace {
+
+using simhost::Value;
+
+constexpr int kSteps = 48;
+
+struct Pooled {
+    HostObject object;
+    std::string kind;  // lower-case class: movie, editablemovie, movieplayer, memoryblock, folderitem, picture, graphics
+    size_t blockSize = 0;  // memoryblock: bytes behind its address
+};
+
+struct Session {
+    FuzzedDataProvider& in;
+    const Registered& registered;
+    const Fixtures& fixtures;
+    std::vector<Pooled> objects;
+    std::vector<std::pair<HostObject, const Owner*>> instances;  // plug-in class instances
+    std::vector<HostObject> controls;
+    std::vector<HostString> strings;
+    std::vector<MovieController> controllers;
+    std::vector<HostObject> playerMovies;  // the controllers' movies, held until the controllers go
+    std::vector<Movie> handedMovies;  // movies the host program holds
+    std::vector<std::unique_ptr<std::vector<uint8_t>>> buffers;
+    HostObject window = nullptr;
+    bool inHandler = false;  // a handler's own action raises no further handler actions
+
+    Session(FuzzedDataProvider& provider, const Registered& r, const Fixtures& f)
+        : in(provider), registered(r), fixtures(f) {}
+};
+
+// The session whose calls are running, for the event handlers.
+Session* g_session = nullptr;
+
+void Act(Session& s);
+
+Movie FixtureMovie(const Session& s) {
+    const std::vector<uint8_t>& bytes = s.fixtures.movie;
+    Handle h = nullptr;
+    if (PtrToHand(bytes.data(), &h, static_cast<Size>(bytes.size())) != 0) return nullptr;
+    Movie movie = nullptr;
+    if (NewMovieFromHandle(&movie, h, 0, nullptr) != 0) movie = nullptr;
+    DisposeHandle(h);
+    return movie;
+}
+
+// ---- Random values ----------------------------------------------------------------------
+
+int32_t FuzzInteger(Session& s) {
+    static const int32_t kInteresting[] = {0, 1, -1, 2, 16, 255, 256, 600, 0x200, 0x7FFF, -32768,
+                                           65536, 100000, INT32_MAX, INT32_MIN, INT32_MIN + 1};
+    if (s.in.ConsumeBool()) return kInteresting[s.in.ConsumeIntegralInRange<size_t>(0, std::size(kInteresting) - 1)];
+    return s.in.ConsumeIntegral<int32_t>();
+}
+
+double FuzzDouble(Session& s) {
+    static const double kInteresting[] = {0.0, -0.0, 1.0, 0.25, -1.0, 1e-300, 1e300,
+                                          std::numeric_limits<double>::quiet_NaN(),
+                                          std::numeric_limits<double>::infinity(),
+                                          -std::numeric_limits<double>::infinity(),
+                                          std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min()};
+    if (s.in.ConsumeBool()) return kInteresting[s.in.ConsumeIntegralInRange<size_t>(0, std::size(kInteresting) - 1)];
+    return s.in.ConsumeFloatingPoint<double>();
+}
+
+const char* const kWords[] = {"qtim", "vide", "dhlr", "rle ", "jpeg", "#Caption", "&Save",
+                              "file:///no/such.mov", "video/quicktime", "sysv", "cspd"};
+
+std::string FuzzText(Session& s) {
+    switch (s.in.ConsumeIntegralInRange<int>(0, 9)) {
+    case 0: return "";
+    case 1: return std::string(255, 'a');
+    case 2: return std::string(256, 'b');
+    case 3: return std::string(100000, 'c');
+    case 4: return std::string("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xFF\xFE", 12);
+    case 5: return std::string("nu\0l", 4);
+    case 6: return std::string(s.fixtures.movie.begin(), s.fixtures.movie.end());
+    case 7: return kWords[s.in.ConsumeIntegralInRange<size_t>(0, std::size(kWords) - 1)];
+    case 8: return "file://" + s.fixtures.movieFile;
+    default: return s.in.ConsumeRandomLengthString(300);
+    }
+}
+
+HostString FuzzString(Session& s) {
+    if (s.in.ConsumeIntegralInRange<int>(0, 7) == 0) return nullptr;
+    std::string text = FuzzText(s);
+    static const uint32_t kEncodings[] = {kKIVOEncodingMacRoman, kKIVOEncodingASCII, kKIVOEncodingNone, 0x100, 0x08000100};
+    HostString string = simhost::NewString(text, kEncodings[s.in.ConsumeIntegralInRange<size_t>(0, 4)]);
+    s.strings.push_back(string);  // kept as long as the input: movies read strings in place
+    return string;
+}
+
+// ---- Host objects -------------------------------------------------------------------------
+
+HostObject HostMovie(const char* hostClass, Movie movie) {
+    if (movie == nullptr) return nullptr;
+    HostObject object = simhost::NewInstance(hostClass);
+    simhost::entry::KIVOSetMovieMovie(object, movie);
+    return object;
+}
+
+simhost::Pixels FuzzPixels(Session& s) {
+    simhost::Pixels pixels;
+    pixels.width = s.in.ConsumeIntegralInRange<int>(0, 40);
+    pixels.height = s.in.ConsumeIntegralInRange<int>(0, 40);
+    uint32_t colour = s.in.ConsumeIntegral<uint32_t>();
+    pixels.argb.assign(static_cast<size_t>(pixels.width) * pixels.height, colour);
+    return pixels;
+}
+
+// A player over an editable movie, with a controller or without one.
+void MakePlayer(Session& s) {
+    Movie movie = FixtureMovie(s);
+    MovieController controller = nullptr;
+    Rect bounds = {0, 0, 120, 160};
+    if (movie != nullptr && s.in.ConsumeBool()) controller = NewMovieController(movie, &bounds, 0);
+    HostObject editable = HostMovie("EditableMovie", movie);
+    if (controller != nullptr) {
+        // As a host's player holds its movie: the movie lives as long as its controller.
+        s.controllers.push_back(controller);
+        simhost::Retain(editable);
+        s.playerMovies.push_back(editable);
+    }
+    s.objects.push_back({editable, "editablemovie"});
+    s.objects.push_back({simhost::NewMoviePlayer(controller), "movieplayer"});
+}
+
+void MakeMemoryBlock(Session& s) {
+    auto buffer = std::make_unique<std::vector<uint8_t>>();
+    if (s.in.ConsumeBool()) {
+        *buffer = s.fixtures.movie;
+    } else {
+        std::string bytes = s.in.ConsumeRandomLengthString(2000);
+        buffer->assign(bytes.begin(), bytes.end());
+    }
+    void* address = buffer->empty() || s.in.ConsumeIntegralInRange<int>(0, 5) == 0 ? nullptr : buffer->data();
+    s.objects.push_back({simhost::NewMemoryBlock(address), "memoryblock", address ? buffer->size() : 0});
+    s.buffers.push_back(std::move(buffer));
+}
+
+void MakeFolderItem(Session& s) {
+    const Fixtures& f = s.fixtures;
+    std::string path;
+    switch (s.in.ConsumeIntegralInRange<int>(0, 5)) {
+    case 0: path = f.movieFile; break;
+    case 1: path = f.pictureFile; break;
+    case 2: path = f.workFolder + "/no-such-file.mov"; break;
+    case 3: path = ""; break;
+    case 4: path = f.workFolder; break;
+    default: path = FuzzText(s); break;
+    }
+    s.objects.push_back({simhost::NewFolderItem(path), "folderitem"});
+}
+
+void MakeHostObject(Session& s) {
+    switch (s.in.ConsumeIntegralInRange<int>(0, 7)) {
+    case 0: s.objects.push_back({HostMovie("Movie", FixtureMovie(s)), "movie"}); break;
+    case 1: s.objects.push_back({HostMovie("EditableMovie", FixtureMovie(s)), "editablemovie"}); break;
+    case 2: MakePlayer(s); break;
+    case 3: MakeMemoryBlock(s); break;
+    case 4: MakeFolderItem(s); break;
+    case 5: s.objects.push_back({simhost::NewPicture(FuzzPixels(s), s.in.ConsumeIntegral<uint8_t>()), "picture"}); break;
+    case 6: {
+        int width = s.in.ConsumeIntegralInRange<int>(1, 64), height = s.in.ConsumeIntegralInRange<int>(1, 64);
+        s.objects.push_back({simhost::NewGraphics(width, height), "graphics"});
+        break;
+    }
+    default: s.objects.push_back({simhost::NewMoviePlayer(nullptr), "movieplayer"}); break;
+    }
+    // A failure armed underneath may have left nothing to keep.
+    for (auto it = s.objects.begin(); it != s.objects.end();) it = it->object ? it + 1 : s.objects.erase(it);
+}
+
+bool IsA(const std::string& kind, const std::string& type) {
+    return kind == type || (type == "movie" && kind == "editablemovie");
+}
+
+Pooled* PickObject(Session& s, const std::string& type) {
+    std::vector<Pooled*> candidates;
+    for (Pooled& o : s.objects) {
+        if (IsA(o.kind, type)) candidates.push_back(&o);
+    }
+    if (candidates.empty()) return nullptr;
+    return candidates[s.in.ConsumeIntegralInRange<size_t>(0, candidates.size() - 1)];
+}
+
+HostObject FuzzObject(Session& s, const std::string& type) {
+    if (s.in.ConsumeIntegralInRange<int>(0, 5) == 0) return nullptr;
+    Pooled* o = PickObject(s, type);
+    return o ? o->object : nullptr;
+}
+
+// ---- Calling what was registered ------------------------------------------------------------
+
+template <typename T>
+const T* PickFrom(Session& s, const std::vector<T>& list) {
+    if (list.empty()) return nullptr;
+    return &list[s.in.ConsumeIntegralInRange<size_t>(0, list.size() - 1)];
+}
+
+// The MemoryBlock opener's offset and size: inside the block.
+Value BlockRange(Session& s, const simhost::Parameter& p, const Pooled* block, const std::vector<Value>& arguments) {
+    int32_t size = static_cast<int32_t>(block ? block->blockSize : 0);
+    if (p.name == "offset") return Value::Int(s.in.ConsumeIntegralInRange<int32_t>(0, size));
+    int32_t offset = arguments.size() > 1 ? arguments[1].integer : 0;
+    return Value::Int(s.in.ConsumeBool() ? size - offset : s.in.ConsumeIntegralInRange<int32_t>(INT32_MIN, size - offset));
+}
+
+Value ValueOfType(Session& s, const std::string& type) {
+    if (type == "integer") return Value::Int(FuzzInteger(s));
+    if (type == "boolean") return Value::Bool(s.in.ConsumeBool());
+    if (type == "double" || type == "single") return Value::Real(FuzzDouble(s));
+    if (type == "string") return Value::Str(FuzzString(s));
+    return Value::Obj(FuzzObject(s, type));
+}
+
+// Arguments by declared type, with the values a caller must get right made right.
+std::vector<Value> Arguments(Session& s, const simhost::Declaration& d, std::vector<int32_t>& variables) {
+    std::vector<Value> arguments;
+    std::string name = simhost::LowerCase(d.name);
+    bool handOpener = name == "openmoviehandlezvk" || name == "openeditablemoviehandlezvk";
+    bool blockOpener = name == "openmoviefrommemoryblockzvk";
+    const Pooled* block = nullptr;
+    for (const simhost::Parameter& p : d.parameters) {
+        if (p.hasDefault && s.in.ConsumeIntegralInRange<int>(0, 3) == 0) break;  // the host fills defaults
+        if (p.byReference) {
+            variables.push_back(FuzzInteger(s));
+            arguments.push_back(Value::ByRef(&variables.back()));
+        } else if (p.type == "integer" && handOpener) {
+            Movie movie = s.in.ConsumeIntegralInRange<int>(0, 4) == 0 ? nullptr : FixtureMovie(s);
+            if (movie != nullptr) s.handedMovies.push_back(movie);
+            arguments.push_back(Value::Int(reinterpret_cast<int32_t>(movie)));
+        } else if (p.type == "integer" && blockOpener && (p.name == "offset" || p.name == "size")) {
+            arguments.push_back(BlockRange(s, p, block, arguments));
+        } else if (p.type == "memoryblock" && blockOpener) {
+            block = s.in.ConsumeIntegralInRange<int>(0, 5) == 0 ? nullptr : PickObject(s, "memoryblock");
+            arguments.push_back(Value::Obj(block ? block->object : nullptr));
+        } else {
+            arguments.push_back(ValueOfType(s, p.type));
+        }
+    }
+    return arguments;
+}
+
+// What a call gave back belongs to the caller.
+void Keep(Session& s, const Value& result, const std::string& declaredType) {
+    if (result.kind == simhost::ValueKind::String && result.string != nullptr) s.strings.push_back(result.string);
+    if (result.kind != simhost::ValueKind::Object || result.object == nullptr) return;
+    std::string kind = simhost::LowerCase(simhost::ClassOf(result.object));
+    s.objects.push_back({result.object, kind.empty() ? declaredType : kind});
+}
+
+// A Movie that took a handed movie owns it from now on.
+void ForgetHandedMovies(Session& s) {
+    for (auto it = s.handedMovies.begin(); it != s.handedMovies.end();) {
+        bool taken = false;
+        for (const Pooled& o : s.objects) taken = taken || simhost::QuickTimeMovieOf(o.object) == *it;
+        it = taken ? s.handedMovies.erase(it) : it + 1;
+    }
+}
+
+Value CallOverload(const Method& m, HostObject instance) {
+    typedef uint32_t(KIVO_CALL * NoArguments)(HostObject);
+    uint32_t word = reinterpret_cast<NoArguments>(m.record->function)(instance);
+    if (m.declaration.resultType == "integer") return Value::Int(static_cast<int32_t>(word));
+    return Value();
+}
+
+// module: the methods are module methods, called without an instance.
+void CallOneOf(Session& s, HostObject instance, const std::vector<Method>& methods, bool module = false) {
+    const Method* m = PickFrom(s, methods);
+    if (m == nullptr) return;
+    std::vector<int32_t> variables;
+    variables.reserve(16);  // byref arguments point into it
+    std::vector<Value> arguments = Arguments(s, m->declaration, variables);
+    Value result;
+    if (!m->firstOfItsName) {
+        if (!m->declaration.parameters.empty()) return;
+        result = CallOverload(*m, instance);
+    } else if (m->record->setterFunction != nullptr && s.in.ConsumeBool()) {
+        Value assigned = ValueOfType(s, m->declaration.resultType);
+        simhost::SetProperty(instance, m->declaration.name, assigned);
+        return;
+    } else if (module) {
+        result = simhost::CallModuleMethod(m->declaration.name, arguments);
+    } else {
+        result = simhost::CallMethod(instance, m->declaration.name, arguments);
+    }
+    Keep(s, result, m->declaration.resultType);
+    ForgetHandedMovies(s);
+}
+
+// The n-th component QuickTime lists (0 past the last): what a walk left in
+// QTComponentInformationZVK's ID, or a host program copied from one.
+Value ListedComponent(Session& s) {
+    ComponentDescription any = {0, 0, 0, 0, 0};
+    Component component = nullptr;
+    for (int n = s.in.ConsumeIntegralInRange<int>(0, 40); n > 0; --n) {
+        component = FindNextComponent(component, &any);
+        if (component == nullptr) break;
+    }
+    return Value::Int(reinterpret_cast<int32_t>(component));
+}
+
+// Properties a host program must write with care: what it may write, or
+// nothing (null) when it must leave them alone.
+struct CarefulProperty {
+    const char* owner;
+    const char* property;
+    Value (*value)(Session& s);
+};
+const CarefulProperty kCarefulProperties[] = {
+    {"QTPictureMovieTrackZVK", "TrackHandle", nullptr},
+    {"QTPictureMovieTrackZVK", "MediaHandle", nullptr},
+    {"QTComponentInformationZVK", "ID", &ListedComponent},
+};
+
+const CarefulProperty* CarefulPropertyOf(const Owner& owner, const std::string& property) {
+    for (const CarefulProperty& c : kCarefulProperties) {
+        if (owner.name == c.owner && property == c.property) return &c;
+    }
+    return nullptr;
+}
+
+// Properties of a plug-in class or control: read or written, by the host
+// itself or through the plug-in's functions.
+void UseProperty(Session& s, HostObject instance, const Owner& owner) {
+    if (owner.propertyCount == 0) return;
+    const PropertyDefinition& p = owner.properties[s.in.ConsumeIntegralInRange<uint32_t>(0, owner.propertyCount - 1)];
+    std::string type = simhost::LowerCase(p.type);
+    if (s.in.ConsumeBool()) {
+        Keep(s, simhost::GetProperty(instance, p.name), type);
+        return;
+    }
+    const CarefulProperty* careful = CarefulPropertyOf(owner, p.name);
+    if (careful != nullptr && careful->value == nullptr) return;
+    simhost::SetProperty(instance, p.name, careful != nullptr ? careful->value(s) : ValueOfType(s, type));
+}
+
+void UseClass(Session& s) {
+    int choice = s.in.ConsumeIntegralInRange<int>(0, 3);
+    if (choice == 0 || s.instances.empty()) {
+        const Owner* owner = PickFrom(s, s.registered.classes);
+        if (owner == nullptr) return;
+        HostObject instance = simhost::NewInstance(owner->name);
+        if (instance != nullptr) s.instances.push_back({instance, owner});
+        return;
+    }
+    size_t which = s.in.ConsumeIntegralInRange<size_t>(0, s.instances.size() - 1);
+    auto [instance, owner] = s.instances[which];
+    switch (choice) {
+    case 1: CallOneOf(s, instance, owner->methods); break;
+    case 2: UseProperty(s, instance, *owner); break;
+    default:
+        simhost::Release(instance);  // the destructor
+        s.instances.erase(s.instances.begin() + static_cast<long>(which));
+        break;
+    }
+}
+
+void UseExtension(Session& s) {
+    const Owner* owner = PickFrom(s, s.registered.extensions);
+    if (owner == nullptr) return;
+    Pooled* target = PickObject(s, owner->name);
+    if (target == nullptr && owner->name != "movieplayer") return;  // a MoviePlayer method also copes with nil
+    CallOneOf(s, target ? target->object : nullptr, owner->methods);
+}
+
+void NewControl(Session& s) {
+    const Owner* owner = PickFrom(s, s.registered.controls);
+    if (owner == nullptr) return;
+    int16_t top = s.in.ConsumeIntegral<int16_t>(), left = s.in.ConsumeIntegral<int16_t>();
+    HostRect bounds = {top, left, static_cast<int16_t>(top + s.in.ConsumeIntegralInRange<int16_t>(-5, 80)),
+                       static_cast<int16_t>(left + s.in.ConsumeIntegralInRange<int16_t>(-5, 80))};
+    if (s.in.ConsumeBool()) bounds = {4, 4, 44, 44};
+    HostObject control = simhost::NewControl(owner->name, s.window, bounds);
+    if (control != nullptr) s.controls.push_back(control);
+}
+
+const Owner* ControlOwner(const Session& s, HostObject control) {
+    for (const Owner& o : s.registered.controls) {
+        if (simhost::ClassOf(control) == o.name) return &o;
+    }
+    return nullptr;
+}
+
+void UseControl(Session& s) {
+    if (s.window == nullptr) s.window = simhost::NewGraphics(200, 60);
+    int choice = s.in.ConsumeIntegralInRange<int>(0, 4);
+    if (choice == 0 || s.controls.empty()) return NewControl(s);
+    size_t which = s.in.ConsumeIntegralInRange<size_t>(0, s.controls.size() - 1);
+    HostObject control = s.controls[which];
+    const Owner* owner = ControlOwner(s, control);
+    switch (choice) {
+    case 1: simhost::DrawControl(control); break;
+    case 2: if (owner) UseProperty(s, control, *owner); break;
+    case 3: if (owner) CallOneOf(s, control, owner->methods); break;
+    default:
+        simhost::DestroyControl(control);
+        s.controls.erase(s.controls.begin() + static_cast<long>(which));
+        break;
+    }
+}
+
+// QuickTime servicing a player's controller calls the filters back.
+void ControllerActs(Session& s) {
+    if (s.controllers.empty()) return;
+    MovieController controller = s.controllers[s.in.ConsumeIntegralInRange<size_t>(0, s.controllers.size() - 1)];
+    struct {
+        int32_t flags;
+        char* text;
+    } status = {s.in.ConsumeIntegral<int32_t>(), nullptr};
+    std::string text = FuzzText(s);
+    if (s.in.ConsumeBool()) status.text = text.data();
+    int16_t volume = 0;
+    switch (s.in.ConsumeIntegralInRange<int>(0, 3)) {
+    case 0: MCDoAction(controller, 69, &status); break;              // show a status string
+    case 1: MCDoAction(controller, 15, &volume); break;              // get the volume
+    case 2: MCDoAction(controller, 1, nullptr); break;               // idle
+    default: MCDoAction(controller, 69, nullptr); break;             // a status action without its record
+    }
+}
+
+void ChangeSettings(Session& s) {
+    simhost::Settings& settings = simhost::CurrentSettings();
+    switch (s.in.ConsumeIntegralInRange<int>(0, 5)) {
+    case 0: settings.inRuntime = s.in.ConsumeBool(); break;
+    case 1: settings.controlGraphicsAvailable = s.in.ConsumeBool(); break;
+    case 2: settings.defaultCaption = FuzzText(s); break;
+    case 3: settings.systemFontEncoding = s.in.ConsumeBool() ? kKIVOEncodingMacRoman : s.in.ConsumeIntegral<uint32_t>(); break;
+    case 4: simhost::MakeUnconvertible(FuzzText(s)); break;
+    default: simhost::SetConstant(FuzzText(s), FuzzText(s)); break;
+    }
+}
+
+void ReleaseObject(Session& s) {
+    if (s.objects.empty()) return;
+    size_t which = s.in.ConsumeIntegralInRange<size_t>(0, s.objects.size() - 1);
+    simhost::Release(s.objects[which].object);
+    s.objects.erase(s.objects.begin() + static_cast<long>(which));
+}
+
+void Act(Session& s) {
+    switch (s.in.ConsumeIntegralInRange<int>(0, 9)) {
+    case 0: MakeHostObject(s); break;
+    case 1: CallOneOf(s, nullptr, s.registered.moduleMethods, true); break;
+    case 2: UseClass(s); break;
+    case 3: UseExtension(s); break;
+    case 4: UseControl(s); break;
+    case 5: ControllerActs(s); break;
+    case 6: QTSubstituteFailOperation(s.in.ConsumeIntegralInRange<int32_t>(1, 40)); break;
+    case 7: simhost::FailNthValueEntry(s.in.ConsumeIntegralInRange<int>(1, 12)); break;
+    case 8: ChangeSettings(s); break;
+    default: ReleaseObject(s); break;
+    }
+}
+
+void TakeApart(Session& s) {
+    QTSubstituteFailOperation(0);
+    simhost::FailNthValueEntry(0);
+    for (HostObject control : s.controls) simhost::DestroyControl(control);
+    for (auto& [instance, owner] : s.instances) simhost::Release(instance);
+    for (Pooled& o : s.objects) simhost::Release(o.object);
+    simhost::Release(s.window);
+    for (MovieController controller : s.controllers) DisposeMovieController(controller);
+    for (HostObject movie : s.playerMovies) simhost::Release(movie);
+    for (Movie movie : s.handedMovies) DisposeMovie(movie);
+    for (HostString text : s.strings) simhost::Release(text);
+}
+
+}  // namespace
+
+void MakeCalls(FuzzedDataProvider& in, const Registered& registered, const Fixtures& fixtures) {
+    Session session(in, registered, fixtures);
+    g_session = &session;
+    for (int step = 0; step < kSteps && in.remaining_bytes() > 0; ++step) Act(session);
+    g_session = nullptr;  // a handler called while everything goes only answers
+    TakeApart(session);
+}
+
+}  // namespace fuzz
