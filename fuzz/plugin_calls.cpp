@@ -350,8 +350,28 @@ void UseProperty(Session& s, HostObject instance, const Owner& owner) {
     simhost::SetProperty(instance, p.name, careful != nullptr ? careful->value(s) : ValueOfType(s, type));
 }
 
+// A host program's handler of any event either plug-in raises (the instance
+// first, then the event's own arguments, which it leaves alone): it may act
+// once itself, as a handler that calls the plug-ins back, then answers.
+uint32_t KIVO_CALL HandleEvent(HostObject /*instance*/) {
+    Session* s = g_session;
+    if (s == nullptr || s->in.remaining_bytes() == 0) return 0;
+    if (!s->inHandler && s->in.ConsumeBool()) {
+        s->inHandler = true;
+        Act(*s);
+        s->inHandler = false;
+    }
+    return s->in.ConsumeBool() ? 1 : 0;
+}
+
+void SetHandler(Session& s, HostObject instance, const Owner& owner) {
+    const std::string* event = PickFrom(s, owner.events);
+    if (event == nullptr) return;
+    simhost::SetEventHandler(instance, *event, s.in.ConsumeBool() ? reinterpret_cast<void*>(&HandleEvent) : nullptr);
+}
+
 void UseClass(Session& s) {
-    int choice = s.in.ConsumeIntegralInRange<int>(0, 3);
+    int choice = s.in.ConsumeIntegralInRange<int>(0, 4);
     if (choice == 0 || s.instances.empty()) {
         const Owner* owner = PickFrom(s, s.registered.classes);
         if (owner == nullptr) return;
@@ -364,6 +384,7 @@ void UseClass(Session& s) {
     switch (choice) {
     case 1: CallOneOf(s, instance, owner->methods); break;
     case 2: UseProperty(s, instance, *owner); break;
+    case 3: SetHandler(s, instance, *owner); break;
     default:
         simhost::Release(instance);  // the destructor
         s.instances.erase(s.instances.begin() + static_cast<long>(which));
@@ -415,34 +436,78 @@ void UseControl(Session& s) {
     }
 }
 
-// QuickTime servicing a player's controller calls the filters back.
+// ---- QuickTime servicing a player's controller, which calls the filters back ----------------
+
+enum class ActionParameter { None, Value, Record };
+struct ControllerAction {
+    int16_t number;
+    ActionParameter parameter;  // what QuickTime passes with it
+};
+const ControllerAction kControllerActions[] = {
+    {mcActionIdle, ActionParameter::None},           {mcActionDraw, ActionParameter::Record},
+    {mcActionActivate, ActionParameter::None},       {mcActionMouseDown, ActionParameter::Record},
+    {mcActionKey, ActionParameter::Record},          {mcActionPlay, ActionParameter::Value},
+    {mcActionGoToTime, ActionParameter::Record},     {mcActionSetVolume, ActionParameter::Record},
+    {mcActionGetVolume, ActionParameter::Record},    {mcActionStep, ActionParameter::Value},
+    {mcActionSetLooping, ActionParameter::Value},    {mcActionSetSelectionBegin, ActionParameter::Record},
+    {mcActionSetKeysEnabled, ActionParameter::Value}, {mcActionGetPlaySelection, ActionParameter::Record},
+    {mcActionGetPlayRate, ActionParameter::Record},  {mcActionMovieEdited, ActionParameter::None},
+    {mcActionShowStatusString, ActionParameter::Record}, {mcActionShowStatusString, ActionParameter::None},
+};
+
+// A status record over fuzzed text, or a zeroed record for any other action.
+struct ActionRecord {
+    QTStatusStringRecord status;
+    uint8_t more[64];
+};
+
 void ControllerActs(Session& s) {
     if (s.controllers.empty()) return;
     MovieController controller = s.controllers[s.in.ConsumeIntegralInRange<size_t>(0, s.controllers.size() - 1)];
-    struct {
-        int32_t flags;
-        char* text;
-    } status = {s.in.ConsumeIntegral<int32_t>(), nullptr};
+    // Past the table: any action at all, with a record.
+    size_t which = s.in.ConsumeIntegralInRange<size_t>(0, std::size(kControllerActions));
+    ControllerAction action = which < std::size(kControllerActions)
+                                  ? kControllerActions[which]
+                                  : ControllerAction{s.in.ConsumeIntegral<int16_t>(), ActionParameter::Record};
+    ActionRecord record = {};
     std::string text = FuzzText(s);
-    if (s.in.ConsumeBool()) status.text = text.data();
-    int16_t volume = 0;
-    switch (s.in.ConsumeIntegralInRange<int>(0, 3)) {
-    case 0: MCDoAction(controller, 69, &status); break;              // show a status string
-    case 1: MCDoAction(controller, 15, &volume); break;              // get the volume
-    case 2: MCDoAction(controller, 1, nullptr); break;               // idle
-    default: MCDoAction(controller, 69, nullptr); break;             // a status action without its record
-    }
+    record.status.stringTypeFlags = s.in.ConsumeIntegral<int32_t>();
+    if (s.in.ConsumeBool()) record.status.statusString = text.data();
+    void* parameter = nullptr;
+    if (action.parameter == ActionParameter::Value) parameter = reinterpret_cast<void*>(s.in.ConsumeIntegralInRange<intptr_t>(-2, 2));
+    if (action.parameter == ActionParameter::Record) parameter = &record;
+    MCDoAction(controller, action.number, parameter);
+}
+
+// QuickTime's version as Gestalt answers it, or no answer at all.
+void ChangeQuickTimeVersion(Session& s) {
+    static const int32_t kVersions[] = {0x07608000, 0x07000000, 0x06FF0000, 0x06508000, 0x03000000, 0x7FFFFFFF};
+    size_t which = s.in.ConsumeIntegralInRange<size_t>(0, std::size(kVersions));
+    if (which == std::size(kVersions)) return QTSubstituteRemoveGestalt(gestaltQuickTime);
+    QTSubstituteSetQuickTimeVersion(kVersions[which]);
+}
+
+// What the user answers the standard compression dialog.
+void ChangeDialogAnswer(Session& s) {
+    static const CodecType kCodecs[] = {QT_FOUR_CHAR('r', 'l', 'e', ' '), QT_FOUR_CHAR('j', 'p', 'e', 'g'), 0};
+    static const int16_t kDepths[] = {0, 1, 8, 16, 24, 32, 40};
+    auto answer = static_cast<QTSubstituteDialogAnswer>(s.in.ConsumeIntegralInRange<int>(0, 2));
+    CodecType codec = kCodecs[s.in.ConsumeIntegralInRange<size_t>(0, std::size(kCodecs) - 1)];
+    int16_t depth = kDepths[s.in.ConsumeIntegralInRange<size_t>(0, std::size(kDepths) - 1)];
+    QTSubstituteSetCompressionDialogAnswer(answer, codec, depth, s.in.ConsumeIntegralInRange<CodecQ>(0, codecMaxQuality));
 }
 
 void ChangeSettings(Session& s) {
     simhost::Settings& settings = simhost::CurrentSettings();
-    switch (s.in.ConsumeIntegralInRange<int>(0, 5)) {
+    switch (s.in.ConsumeIntegralInRange<int>(0, 7)) {
     case 0: settings.inRuntime = s.in.ConsumeBool(); break;
     case 1: settings.controlGraphicsAvailable = s.in.ConsumeBool(); break;
     case 2: settings.defaultCaption = FuzzText(s); break;
     case 3: settings.systemFontEncoding = s.in.ConsumeBool() ? kKIVOEncodingMacRoman : s.in.ConsumeIntegral<uint32_t>(); break;
     case 4: simhost::MakeUnconvertible(FuzzText(s)); break;
-    default: simhost::SetConstant(FuzzText(s), FuzzText(s)); break;
+    case 5: simhost::SetConstant(FuzzText(s), FuzzText(s)); break;
+    case 6: ChangeQuickTimeVersion(s); break;
+    default: ChangeDialogAnswer(s); break;
     }
 }
 

@@ -1,7 +1,7 @@
 // Random sequences of calls of everything the two plug-ins registered, with
-// random arguments, host settings and host objects, a movie controller
-// acting for QuickTime, and failures armed underneath; everything made is
-// released at the end.
+// random arguments, host settings and host objects, host programs' event
+// handlers that act in their turn, a movie controller acting for QuickTime,
+// and failures armed underneath; everything made is released at the end.
 //
 // Inputs the caller must get right are never made up: OpenMovieHandleZVK's
 // and OpenEditableMovieHandleZVK's integer is a real movie (or 0), the
