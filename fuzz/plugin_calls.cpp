@@ -556,4 +556,12 @@ void MakeCalls(FuzzedDataProvider& in, const Registered& registered, const Fixtu
     TakeApart(session);
 }
 
+std::vector<int16_t> ControllerActions() {
+    std::vector<int16_t> numbers;
+    for (const ControllerAction& a : kControllerActions) numbers.push_back(a.number);
+    return numbers;
+}
+
+std::vector<std::string> ChosenWords() { return std::vector<std::string>(std::begin(kWords), std::end(kWords)); }
+
 }  // namespace fuzz

@@ -34,6 +34,11 @@ struct Fixtures {
 // releases everything it made.
 void MakeCalls(FuzzedDataProvider& in, const Registered& registered, const Fixtures& fixtures);
 
+// The controller actions the calls make QuickTime perform, and the texts
+// they choose from: for the dictionary.
+std::vector<int16_t> ControllerActions();
+std::vector<std::string> ChosenWords();
+
 }  // namespace fuzz
 
 #endif

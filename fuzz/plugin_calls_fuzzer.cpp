@@ -16,6 +16,7 @@
 //   KIVO_FUZZ_CHECK_REPLAY=1  each input runs, then the one before it, then
 //       it again, and must reach the same plug-in code the same number of
 //       times and make the same QuickTime operations both times
+//   KIVO_FUZZ_WRITE_DICTIONARY=FILE  writes the dictionary and stops
 #include <dlfcn.h>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
@@ -29,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary.h"
 #include "host_entries.h"
 #include "plugin_calls.h"
 #include "plugin_library.h"
@@ -252,6 +254,12 @@ void ReadEnvironment() {
     p.checkReplay = check != nullptr && std::strcmp(check, "1") == 0;
 }
 
+// The dictionary as the usual host sees the plug-ins.
+void WriteDictionary(const char* path) {
+    RunInput(nullptr, 0);
+    std::ofstream(path) << fuzz::Dictionary(fuzz::ReadRegistrations());
+}
+
 // A custom mutator turns libFuzzer's length control off unless it is asked
 // for; it is asked for here at its usual setting.
 void KeepLengthControl(int* argc, char*** argv) {
@@ -274,6 +282,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     MakeFixtures((*argv)[0]);
     simhost::SetMovieDisposer([](void* movie) { DisposeMovie(static_cast<Movie>(movie)); });
     for (Plugin& plugin : TheProcess().plugins) Load(plugin);
+    if (const char* path = std::getenv("KIVO_FUZZ_WRITE_DICTIONARY")) {
+        WriteDictionary(path);
+        std::exit(0);
+    }
     KeepLengthControl(argc, argv);
     return 0;
 }
