@@ -123,9 +123,31 @@ const fuzz::Registered& RegisteredFor(const StartUp& startUp) {
     std::abort();
 }
 
-bool BreaksReferencePairs(const std::string& entry) {
-    return entry == "KIVOLockString" || entry == "KIVOUnlockString" || entry == "KIVOLockObject" ||
-           entry == "KIVOUnlockObject" || entry == "lockPictureDescription" || entry == "unlockPictureDescription";
+// What can be judged after an input whose host lacks one half of a
+// reference pair (for good, or at its first lookup). Without a giving-back
+// half the host keeps alive what the plug-ins could not give back, and with
+// it the QuickTime movies host movies hold: leaks cannot be judged. Without
+// a taking half it frees what the plug-ins still hold, and with it QuickTime
+// objects they go on using: only the port can be judged.
+enum class Judged { Everything, PortAndMisuses, PortOnly };
+
+struct PairedEntry {
+    const char* name;
+    Judged judged;  // when the host lacks it
+};
+const PairedEntry kPairedEntries[] = {
+    {"KIVOLockString", Judged::PortOnly},           {"KIVOUnlockString", Judged::PortAndMisuses},
+    {"KIVOLockObject", Judged::PortOnly},           {"KIVOUnlockObject", Judged::PortAndMisuses},
+    {"lockPictureDescription", Judged::PortAndMisuses}, {"unlockPictureDescription", Judged::PortAndMisuses},
+};
+
+Judged WhatCanBeJudged(const StartUp& startUp) {
+    Judged judged = Judged::Everything;
+    for (const PairedEntry& e : kPairedEntries) {
+        bool lacked = startUp.missingEntry == e.name || startUp.lateEntry == e.name;
+        if (lacked && e.judged > judged) judged = e.judged;
+    }
+    return judged;
 }
 
 std::string LiveKinds() {
@@ -136,20 +158,19 @@ std::string LiveKinds() {
     return kinds;
 }
 
-// A host without the releasing half of a reference pair keeps host objects
-// alive that the plug-ins could not give back, and with them the QuickTime
-// movies they hold: for such a host only the port and misuses are looked at.
 void CheckNothingLeft(const StartUp& startUp, CGrafPtr port, GDHandle device) {
     CGrafPtr portAfter = nullptr;
     GDHandle deviceAfter = nullptr;
     GetGWorld(&portAfter, &deviceAfter);
     if (portAfter != port || deviceAfter != device) Finding(startUp, "the current port or device changed");
+    Judged judged = WhatCanBeJudged(startUp);
+    if (judged == Judged::PortOnly) return;
     if (QTSubstituteMisuseCount() != 0) {
         char report[1024];
         QTSubstituteMisuseReport(report, sizeof report);
         Finding(startUp, std::string("QuickTime misused: ") + report);
     }
-    if (BreaksReferencePairs(startUp.missingEntry) || BreaksReferencePairs(startUp.lateEntry)) return;
+    if (judged == Judged::PortAndMisuses) return;
     std::vector<std::string> findings = simhost::Audit();
     if (!findings.empty()) Finding(startUp, "host audit: " + findings.front());
     if (int32_t live = QTSubstituteLiveTotal()) {
