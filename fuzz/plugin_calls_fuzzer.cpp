@@ -26,7 +26,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -105,15 +104,6 @@ void StartPlugins() {
         plugin.image.Restore();
         plugin.main(simhost::Resolver());
     }
-}
-
-// What the plug-ins register on a host is the same at every start of that
-// host: read once for each start-up.
-const fuzz::Registered& RegisteredFor(const StartUp& startUp) {
-    static std::map<uint32_t, fuzz::Registered> known;
-    auto found = known.find(startUp.key);
-    if (found == known.end()) found = known.emplace(startUp.key, fuzz::ReadRegistrations()).first;
-    return found->second;
 }
 
 // ---- What must hold after each input -------------------------------------------------
@@ -207,7 +197,7 @@ uint64_t RunInput(const uint8_t* data, size_t size) {
     StartQuickTime();
     StartHost(startUp);
     StartPlugins();
-    const fuzz::Registered& registered = RegisteredFor(startUp);
+    const fuzz::Registered& registered = fuzz::RegisteredNow();
     CGrafPtr port = nullptr;
     GDHandle device = nullptr;
     GetGWorld(&port, &device);

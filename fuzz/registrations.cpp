@@ -1,5 +1,7 @@
 #include "registrations.h"
 
+#include <map>
+
 #include "simulated_host.h"
 
 namespace fuzz {
@@ -33,7 +35,38 @@ Owner OwnerOf(const Record& record) {
             EventsOf(record.events, record.eventCount)};
 }
 
+// The records registered and their methods' declarations, by address.
+template <typename Record>
+void AddMethodsOf(const Record* record, std::vector<const void*>* key) {
+    for (uint32_t i = 0; record->methods != nullptr && i < record->methodCount; ++i) {
+        key->push_back(record->methods[i].declaration);
+    }
+}
+
+std::vector<const void*> RegistrationKey() {
+    std::vector<const void*> key;
+    for (const simhost::Registration& reg : simhost::Registrations()) {
+        key.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(reg.kind)));
+        key.push_back(reg.record);
+        switch (reg.kind) {
+        case simhost::RecordKind::ModuleMethod: key.push_back(static_cast<const MethodDefinition*>(reg.record)->declaration); break;
+        case simhost::RecordKind::Class: AddMethodsOf(static_cast<const ClassDefinition*>(reg.record), &key); break;
+        case simhost::RecordKind::ClassExtension: AddMethodsOf(static_cast<const ClassExtensionDefinition*>(reg.record), &key); break;
+        case simhost::RecordKind::Control: AddMethodsOf(static_cast<const ControlDefinition*>(reg.record), &key); break;
+        }
+    }
+    return key;
+}
+
 }  // namespace
+
+const Registered& RegisteredNow() {
+    static auto* known = new std::map<std::vector<const void*>, Registered>();
+    std::vector<const void*> key = RegistrationKey();
+    auto found = known->find(key);
+    if (found == known->end()) found = known->emplace(key, ReadRegistrations()).first;
+    return found->second;
+}
 
 Registered ReadRegistrations() {
     Registered r;

@@ -33,6 +33,10 @@ struct Registered {
 
 // What the host holds registered now.
 Registered ReadRegistrations();
+// The same, read once for each set of records and declarations the host
+// holds (a plug-in registers the same records every time it starts on the
+// same host): the reading is kept for as long as the process runs.
+const Registered& RegisteredNow();
 
 }  // namespace fuzz
 

@@ -30,10 +30,9 @@ const std::vector<std::string>& Entries() {
     return names;
 }
 
-// An entry byte past the list reads as 0: none.
-uint8_t EntryByteRead(uint8_t byte) { return byte <= Entries().size() ? byte : 0; }
-
-std::string EntryOf(uint8_t byte) { return byte >= 1 ? Entries()[byte - 1u] : std::string(); }
+std::string EntryOf(uint8_t byte) {
+    return byte >= 1 && byte <= Entries().size() ? Entries()[byte - 1u] : std::string();
+}
 
 // The byte value that names an entry: 0 for "none", -1 for no such entry.
 int EntryByte(const std::string& name) {
@@ -92,17 +91,12 @@ bool PinPart(const std::string& key, const std::string& value, StartUpPin* pin) 
 StartUp ReadStartUp(const uint8_t* data, size_t size) {
     uint8_t bytes[kStartUpBytes] = {};
     for (size_t i = 0; i < kStartUpBytes && i < size; ++i) bytes[i] = data[i];
-    bytes[kVersionByte] = static_cast<uint8_t>(bytes[kVersionByte] % std::size(kVersions));
-    bytes[kModeByte] &= kRuntimeBit | kReadyMask;
-    bytes[kMissingByte] = EntryByteRead(bytes[kMissingByte]);
-    bytes[kLateByte] = EntryByteRead(bytes[kLateByte]);
     StartUp startUp;
-    startUp.version = kVersions[bytes[kVersionByte]];
+    startUp.version = kVersions[bytes[kVersionByte] % std::size(kVersions)];
     startUp.inRuntime = (bytes[kModeByte] & kRuntimeBit) != 0;
     startUp.moviesReady = kMoviesReady[(bytes[kModeByte] & kReadyMask) >> kReadyShift];
     startUp.missingEntry = EntryOf(bytes[kMissingByte]);
     startUp.lateEntry = EntryOf(bytes[kLateByte]);
-    for (uint8_t byte : bytes) startUp.key = startUp.key << 8 | byte;
     return startUp;
 }
 

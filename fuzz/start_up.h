@@ -26,7 +26,6 @@ struct StartUp {
     bool inRuntime = false;
     int32_t moviesReady = 1;
     std::string missingEntry, lateEntry;  // empty: none
-    uint32_t key = 0;  // the same for two inputs exactly when their start-ups are
 };
 
 StartUp ReadStartUp(const uint8_t* data, size_t size);
