@@ -205,7 +205,12 @@ uint64_t RunInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data + skipped, size - skipped);
     fuzz::MakeCalls(in, registered, TheProcess().fixtures);
     CheckNothingLeft(startUp, port, device);
-    return Digest();
+    uint64_t digest = Digest();
+    // What the input made is freed before it ends: libFuzzer runs an input
+    // that allocated more than it freed again under LeakSanitizer.
+    simhost::ResetHost();
+    QTSubstituteReset();
+    return digest;
 }
 
 // The input, another, and the input again must do the same.
