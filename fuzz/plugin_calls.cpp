@@ -219,6 +219,17 @@ Value BlockRange(Session& s, const simhost::Parameter& p, const Pooled* block, c
     return Value::Int(s.in.ConsumeBool() ? size - offset : s.in.ConsumeIntegralInRange<int32_t>(INT32_MIN, size - offset));
 }
 
+// A side of a picture track's frames. QuickTime's work for each frame grows
+// with width times height, so the sides a frame can have stay below 640,
+// which keeps an input quick; sides no frame can have come too.
+Value FrameSide(Session& s) {
+    static const int32_t kImpossible[] = {0, -1, -32768, 32768, 65536, INT32_MAX, INT32_MIN};
+    if (s.in.ConsumeIntegralInRange<int>(0, 3) == 0) {
+        return Value::Int(kImpossible[s.in.ConsumeIntegralInRange<size_t>(0, std::size(kImpossible) - 1)]);
+    }
+    return Value::Int(s.in.ConsumeIntegralInRange<int32_t>(1, 640));
+}
+
 Value ValueOfType(Session& s, const std::string& type) {
     if (type == "integer") return Value::Int(FuzzInteger(s));
     if (type == "boolean") return Value::Bool(s.in.ConsumeBool());
@@ -233,6 +244,7 @@ std::vector<Value> Arguments(Session& s, const simhost::Declaration& d, std::vec
     std::string name = simhost::LowerCase(d.name);
     bool handOpener = name == "openmoviehandlezvk" || name == "openeditablemoviehandlezvk";
     bool blockOpener = name == "openmoviefrommemoryblockzvk";
+    bool trackMaker = name == "createtrack";
     const Pooled* block = nullptr;
     for (const simhost::Parameter& p : d.parameters) {
         if (p.hasDefault && s.in.ConsumeIntegralInRange<int>(0, 3) == 0) break;  // the host fills defaults
@@ -245,6 +257,8 @@ std::vector<Value> Arguments(Session& s, const simhost::Declaration& d, std::vec
             arguments.push_back(Value::Int(reinterpret_cast<int32_t>(movie)));
         } else if (p.type == "integer" && blockOpener && (p.name == "offset" || p.name == "size")) {
             arguments.push_back(BlockRange(s, p, block, arguments));
+        } else if (p.type == "integer" && trackMaker && (p.name == "width" || p.name == "height")) {
+            arguments.push_back(FrameSide(s));
         } else if (p.type == "memoryblock" && blockOpener) {
             block = s.in.ConsumeIntegralInRange<int>(0, 5) == 0 ? nullptr : PickObject(s, "memoryblock");
             arguments.push_back(Value::Obj(block ? block->object : nullptr));
