@@ -329,17 +329,26 @@ Value ListedComponent(Session& s) {
     return Value::Int(reinterpret_cast<int32_t>(component));
 }
 
-// Properties a host program must write with care: what it may write, or
-// nothing (null) when it must leave them alone.
+// When a host program may write a property, and with what.
+bool Never(HostObject) { return false; }
+bool Always(HostObject) { return true; }
+// A picture track's track and media belong to its movie, and the class goes
+// on using them: its Movie is the host program's to change only without them.
+bool WithoutTrack(HostObject instance) { return simhost::GetProperty(instance, "TrackHandle").integer == 0; }
+
+// Properties a host program must write with care: when it may, and what
+// (any value of the type when value is null).
 struct CarefulProperty {
     const char* owner;
     const char* property;
+    bool (*writable)(HostObject instance);
     Value (*value)(Session& s);
 };
 const CarefulProperty kCarefulProperties[] = {
-    {"QTPictureMovieTrackZVK", "TrackHandle", nullptr},
-    {"QTPictureMovieTrackZVK", "MediaHandle", nullptr},
-    {"QTComponentInformationZVK", "ID", &ListedComponent},
+    {"QTPictureMovieTrackZVK", "TrackHandle", &Never, nullptr},
+    {"QTPictureMovieTrackZVK", "MediaHandle", &Never, nullptr},
+    {"QTPictureMovieTrackZVK", "Movie", &WithoutTrack, nullptr},
+    {"QTComponentInformationZVK", "ID", &Always, &ListedComponent},
 };
 
 const CarefulProperty* CarefulPropertyOf(const Owner& owner, const std::string& property) {
@@ -360,8 +369,9 @@ void UseProperty(Session& s, HostObject instance, const Owner& owner) {
         return;
     }
     const CarefulProperty* careful = CarefulPropertyOf(owner, p.name);
-    if (careful != nullptr && careful->value == nullptr) return;
-    simhost::SetProperty(instance, p.name, careful != nullptr ? careful->value(s) : ValueOfType(s, type));
+    if (careful != nullptr && !careful->writable(instance)) return;
+    bool anyValue = careful == nullptr || careful->value == nullptr;
+    simhost::SetProperty(instance, p.name, anyValue ? ValueOfType(s, type) : careful->value(s));
 }
 
 // A host program's handler of any event either plug-in raises (the instance

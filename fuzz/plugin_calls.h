@@ -7,9 +7,9 @@
 // and OpenEditableMovieHandleZVK's integer is a real movie (or 0), the
 // MemoryBlock opener's offset and size lie inside the block (or the size is
 // 0 or negative), QTPictureMovieTrackZVK's TrackHandle and MediaHandle,
-// which a host program could overwrite, are never written, and
-// QTComponentInformationZVK's ID is written only with 0 or a component
-// QuickTime lists.
+// which a host program could overwrite, are never written, nor its Movie
+// while it holds a track of that movie, and QTComponentInformationZVK's ID
+// is written only with 0 or a component QuickTime lists.
 #ifndef KIVO_FUZZ_PLUGIN_CALLS_H
 #define KIVO_FUZZ_PLUGIN_CALLS_H
 
