@@ -1,5 +1,6 @@
 // Graphics objects and pictures: the host entries that set text styles,
 // measure and draw strings, and draw pictures into device contexts.
+#include <algorithm>
 #include <cstring>
 
 #include "host_entries.h"
@@ -51,11 +52,14 @@ std::string TextOfString(HostString text) {
 void DrawScaled(const DCPixels& target, const Pixels& picture, const HostRect& r, bool masked) {
     int width = r.right - r.left, height = r.bottom - r.top;
     if (width <= 0 || height <= 0 || picture.width <= 0 || picture.height <= 0) return;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
+    // Only the part of the rectangle that lies on the target is visited.
+    int firstX = std::max(0, -r.left), endX = std::min(width, target.width - r.left);
+    int firstY = std::max(0, -r.top), endY = std::min(height, target.height - r.top);
+    for (int y = firstY; y < endY; ++y) {
+        for (int x = firstX; x < endX; ++x) {
             int px = r.left + x, py = r.top + y;
-            if (!target.Contains(px, py)) continue;
-            uint32_t argb = picture.At(x * picture.width / width, y * picture.height / height);
+            uint32_t argb = picture.At(static_cast<int>(int64_t{x} * picture.width / width),
+                                       static_cast<int>(int64_t{y} * picture.height / height));
             if (masked && (argb >> 24) == 0) continue;
             target.Set(px, py, argb & 0x00FFFFFF);
         }

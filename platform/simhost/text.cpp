@@ -92,8 +92,11 @@ void DrawText(const DCPixels& target, int x, int baseline, const std::string& te
     for (size_t i = 0; i < text.size(); ++i) {
         if (pen > static_cast<float>(target.width)) break;  // the rest lies past the right edge
         int cp = Codepoint(text[i]);
-        int w, h, xoff, yoff;
-        unsigned char* glyph = stbtt_GetCodepointBitmap(&face.info, scale, scale, cp, &w, &h, &xoff, &yoff);
+        int w = 0, h = 0, xoff = 0, yoff = 0, x0, y0, x1, y1;
+        stbtt_GetCodepointBitmapBox(&face.info, cp, scale, scale, &x0, &y0, &x1, &y1);
+        bool beforeLeftEdge = static_cast<int>(std::lround(pen)) + x1 <= 0;  // nothing of it would show
+        unsigned char* glyph =
+            beforeLeftEdge ? nullptr : stbtt_GetCodepointBitmap(&face.info, scale, scale, cp, &w, &h, &xoff, &yoff);
         int left = static_cast<int>(std::lround(pen)) + xoff;
         for (int gy = 0; glyph != nullptr && gy < h; ++gy) {
             for (int gx = 0; gx < w; ++gx) {
