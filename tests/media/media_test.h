@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host_entry_spy.h"
 #include "host_test.h"
 #include "movie_fixtures.h"
 #include "qt_api.h"
@@ -23,6 +24,11 @@ protected:
     void TearDown() override;
     // Loads Movora into the host as it is set now (SetUp does not).
     void LoadMovora() { LoadPlugin("Movora"); }
+    // Loads Movora with the spy of host_entry_spy.h between it and the host.
+    void LoadMovoraThroughSpy() {
+        ResetSpy();
+        ASSERT_TRUE(plugin_.Load(simhost::PluginLibrary::PathOf("Movora"), SpyingResolver()));
+    }
 
     // A folder for this test alone, for preferences and files.
     std::string TestFolder() const;

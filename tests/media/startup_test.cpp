@@ -76,6 +76,47 @@ INSTANTIATE_TEST_SUITE_P(Versions, DefaultStripping,
                                            VersionCase{2019.03, false},
                                            VersionCase{std::numeric_limits<double>::quiet_NaN(), false}));
 
+// The host sees each record at the moment it is handed over: the readiness
+// is asked for before the first of them, and the folder item declarations
+// are already shortened when their extension arrives.
+TEST_F(MovoraStartUp, ReadinessAndShortenedDeclarationsComeBeforeAnyRegistration) {
+    settings().version = 5.9;
+    LoadMovoraThroughSpy();
+    const std::vector<SpiedCall>& calls = SpiedCalls();
+    ASSERT_EQ(calls.size(), 1u + 4 + 4 + 13);
+    EXPECT_EQ(calls[0].entry, "KIVOenterMovies");
+    const SpiedCall* folderItem = nullptr;
+    for (const SpiedCall& call : calls) {
+        if (call.entry == "PluginRegisterClassExtension" && call.name == "folderitem") folderItem = &call;
+    }
+    ASSERT_NE(folderItem, nullptr);
+    ASSERT_EQ(folderItem->declarations.size(), 8u);
+    EXPECT_EQ(folderItem->declarations[7], kWithoutDefaults);
+}
+
+// A host that lacks one registration entry still receives everything it can.
+class WithoutARegistrationEntry : public MediaTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WithoutARegistrationEntry, StartUpHandsOverTheOtherRecords) {
+    const std::string missing = GetParam();
+    simhost::MakeEntryMissing(missing);
+    LoadMovora();
+    size_t classes = 0, extensions = 0, methods = 0;
+    for (const simhost::Registration& r : simhost::Registrations()) {
+        if (r.kind == RecordKind::Class) ++classes;
+        if (r.kind == RecordKind::ClassExtension) ++extensions;
+        if (r.kind == RecordKind::ModuleMethod) ++methods;
+    }
+    EXPECT_EQ(classes, missing == "PluginRegisterClass" ? 0u : 4u);
+    EXPECT_EQ(extensions, missing == "PluginRegisterClassExtension" ? 0u : 4u);
+    EXPECT_EQ(methods, missing == "PluginRegisterMethod" ? 0u : 13u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, WithoutARegistrationEntry,
+                         ::testing::Values("PluginRegisterClass", "PluginRegisterClassExtension",
+                                           "PluginRegisterMethod"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 TEST_F(MovoraStartUp, AHostWithoutAVersionGetsTheShortenedDeclaration) {
     simhost::MakeEntryMissing("KIVOGetKXVersion");
     LoadMovora();
