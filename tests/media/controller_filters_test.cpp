@@ -156,6 +156,27 @@ TEST_P(Filters, AttachWithoutAPlayerOrControllerGivesMinusOne) {
     EXPECT_EQ(simhost::GetProperty(filter, "Player").object, nullptr);
 }
 
+// A controller that refuses the filter: Attach answers the controller's own
+// result, and the instance keeps no player and holds no reference to it.
+TEST_P(Filters, AFailedAttachTakesNoPlayerAndNoReference) {
+    const int16_t kSetActionFilterWithRefCon = 0x2D;
+    ComponentDescription refusing{QT_FOUR_CHAR('r', 'f', 'u', 's'), 0, 0, 0, 0};
+    Component component = RegisterComponent(&refusing, [](ComponentParameters* p, Handle) -> ComponentResult {
+        return p->what == kSetActionFilterWithRefCon ? ComponentResult{paramErr} : ComponentResult{noErr};
+    }, 0, nullptr, nullptr, nullptr);
+    ASSERT_NE(component, nullptr);
+    ComponentInstance controller = OpenComponent(component);
+    ASSERT_NE(controller, nullptr);
+    {
+        HeldObject player(simhost::NewMoviePlayer(controller));
+        HeldObject filter(NewFilter());
+        EXPECT_EQ(Attach(filter, player), paramErr);
+        EXPECT_EQ(simhost::GetProperty(filter, "Player").object, nullptr);
+        EXPECT_EQ(simhost::ReferenceCount(player), 1) << "only the test's own reference";
+    }
+    CloseComponent(controller);
+}
+
 TEST_P(Filters, AttachingElsewhereMovesTheFilter) {
     Movie otherMovie = OpenFixtureMovie("raw-rgb.mov");
     MovieController otherController = NewMovieController(otherMovie, nullptr, 0);
@@ -270,6 +291,30 @@ TEST_P(Filters, AControllerThatKeepsTheFilterOfAGoneInstanceGetsFalse) {
         MCSetActionFilterWithRefCon(controller_, nullptr, 0);
     }
 }
+
+// MoviePlayerActionFilterZVK alone: the action's number reaches the handler
+// as a signed 16-bit value widened to 32 bits, and a null parameter as nil.
+class ActionFilter : public Filters {};
+
+TEST_P(ActionFilter, TheActionNumberArrivesSignExtendedAndANullParameterAsNil) {
+    HeldObject filter(NewFilter());
+    ASSERT_EQ(Attach(filter, player_), 0);
+    MCActionFilterWithRefCon procedure = QTSubstituteControllerFilter(controller_, nullptr);
+    int32_t refCon = RefConOf(controller_);
+    int32_t word = 0;
+    procedure(controller_, static_cast<int16_t>(0xFFFF), &word, refCon);
+    procedure(controller_, static_cast<int16_t>(0x8000), nullptr, refCon);
+    procedure(controller_, 18, nullptr, refCon);
+    ASSERT_EQ(g_seen.size(), 3u);
+    EXPECT_EQ(g_seen[0].action, -1);
+    EXPECT_FALSE(g_seen[0].parameterNil);
+    EXPECT_EQ(g_seen[1].action, -32768);
+    EXPECT_TRUE(g_seen[1].parameterNil);
+    EXPECT_EQ(g_seen[2].action, 18);
+    EXPECT_TRUE(g_seen[2].parameterNil);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, ActionFilter, ::testing::Values("MoviePlayerActionFilterZVK"));
 
 INSTANTIATE_TEST_SUITE_P(Classes, Filters, ::testing::Values("QTStatusFilterZVK", "MoviePlayerActionFilterZVK"));
 
