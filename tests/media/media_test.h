@@ -18,6 +18,25 @@
 
 namespace kivotest {
 
+// The function of the method a class or extension registered with this
+// declaration, called directly: for the instances a host never passes
+// (nil) and the overloaded names a call by name cannot choose between.
+template <typename Function>
+Function RegisteredFunction(const std::string& recordName, const std::string& declaration) {
+    for (const simhost::Registration& r : simhost::Registrations()) {
+        if (r.kind != simhost::RecordKind::Class && r.kind != simhost::RecordKind::ClassExtension) continue;
+        auto* record = static_cast<const ClassDefinition*>(r.record);
+        if (recordName != record->name) continue;
+        for (uint32_t i = 0; i < record->methodCount; ++i) {
+            if (record->methods[i].declaration == declaration) {
+                return reinterpret_cast<Function>(record->methods[i].function);
+            }
+        }
+    }
+    ADD_FAILURE() << recordName << " registered no " << declaration;
+    return nullptr;
+}
+
 class MediaTest : public HostTest {
 protected:
     void SetUp() override;

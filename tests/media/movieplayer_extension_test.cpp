@@ -16,17 +16,9 @@ protected:
 // MovieChangedZVK is registered twice; the host finds a method by its name,
 // so the one without a parameter is called through its record.
 int32_t MovieChangedWithoutParameter(HostObject player) {
-    for (const simhost::Registration& r : simhost::Registrations()) {
-        if (r.kind != simhost::RecordKind::ClassExtension || r.name != "Movieplayer") continue;
-        auto* extension = static_cast<const ClassExtensionDefinition*>(r.record);
-        for (uint32_t i = 0; i < extension->methodCount; ++i) {
-            if (std::string(extension->methods[i].declaration) != "MovieChangedZVK as integer") continue;
-            typedef int32_t(KIVO_CALL * Function)(HostObject);
-            return reinterpret_cast<Function>(extension->methods[i].function)(player);
-        }
-    }
-    ADD_FAILURE() << "MovieChangedZVK as integer is not registered";
-    return 0;
+    typedef int32_t(KIVO_CALL * Function)(HostObject);
+    Function function = RegisteredFunction<Function>("Movieplayer", "MovieChangedZVK as integer");
+    return function != nullptr ? function(player) : 0;
 }
 
 // From a selection that starts part-way: SelectAllZVK moves the start to 0
