@@ -185,6 +185,33 @@ INSTANTIATE_TEST_SUITE_P(Encodings, PathEncoding, ::testing::Values(0x100u, 0xFF
                              return std::string(name);
                          });
 
+// The native path goes to QuickTime in the encoding of the host's System
+// font. A name with a non-ASCII byte (0xE9, e acute in Windows Latin 1,
+// 0x0500), given in that encoding: found when the System font has that
+// encoding; when it has another, the host cannot convert the path and
+// QuickTime is asked about the empty path name, which names no file.
+TEST_F(FolderItems, ThePathIsTheSystemFontsEncoding) {
+    const uint32_t kWindowsLatin1 = 0x0500;
+    std::filesystem::create_directories(TestFolder());
+    std::string path = TestFolder() + "/caf\xE9.mov";
+    {
+        std::vector<uint8_t> bytes = ReadFixture("animation-rle.mov");
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+        std::fclose(file);
+    }
+    HeldObject item(simhost::NewFolderItem(path, kWindowsLatin1));
+    for (uint32_t systemEncoding : {kWindowsLatin1, uint32_t{kKIVOEncodingMacRoman}}) {
+        settings().systemFontEncoding = systemEncoding;
+        bool found = systemEncoding == kWindowsLatin1;
+        EXPECT_EQ(Method(item, "IsMovieFileZVK").boolean, found) << systemEncoding;
+        HeldObject movie(Method(item, "OpenAsMovieZVK").object);
+        EXPECT_EQ(movie.get() != nullptr, found) << systemEncoding;
+    }
+    std::remove(path.c_str());
+}
+
 struct QualityCase {
     bool preservePitch, async;
     int32_t quality;
