@@ -156,24 +156,42 @@ TEST_P(Filters, AttachWithoutAPlayerOrControllerGivesMinusOne) {
     EXPECT_EQ(simhost::GetProperty(filter, "Player").object, nullptr);
 }
 
-// A controller that refuses the filter: Attach answers the controller's own
-// result, and the instance keeps no player and holds no reference to it.
+// A controller that refuses the filter with an error, yet keeps it (as far
+// as the plug-in can know): Attach answers the controller's own result, the
+// instance keeps no player and holds no reference to it, and a late call of
+// the kept filter, after the instance is gone and a new filter has been
+// attached elsewhere, reaches neither.
+MCActionFilterWithRefCon g_keptFilter = nullptr;
+int32_t g_keptRefCon = 0;
+
 TEST_P(Filters, AFailedAttachTakesNoPlayerAndNoReference) {
     const int16_t kSetActionFilterWithRefCon = 0x2D;
     ComponentDescription refusing{QT_FOUR_CHAR('r', 'f', 'u', 's'), 0, 0, 0, 0};
     Component component = RegisterComponent(&refusing, [](ComponentParameters* p, Handle) -> ComponentResult {
-        return p->what == kSetActionFilterWithRefCon ? ComponentResult{paramErr} : ComponentResult{noErr};
+        if (p->what != kSetActionFilterWithRefCon) return noErr;
+        g_keptFilter = reinterpret_cast<MCActionFilterWithRefCon>(p->params[0]);
+        g_keptRefCon = p->params[1];
+        return paramErr;
     }, 0, nullptr, nullptr, nullptr);
     ASSERT_NE(component, nullptr);
     ComponentInstance controller = OpenComponent(component);
     ASSERT_NE(controller, nullptr);
+    g_keptFilter = nullptr;
     {
         HeldObject player(simhost::NewMoviePlayer(controller));
-        HeldObject filter(NewFilter());
+        HostObject filter = NewFilter();
         EXPECT_EQ(Attach(filter, player), paramErr);
         EXPECT_EQ(simhost::GetProperty(filter, "Player").object, nullptr);
         EXPECT_EQ(simhost::ReferenceCount(player), 1) << "only the test's own reference";
+        simhost::Release(filter);
     }
+    HeldObject next(NewFilter());
+    ASSERT_EQ(Attach(next, player_), 0);
+    ASSERT_NE(g_keptFilter, nullptr);
+    g_answer = 1;
+    QTStatusStringRecord status{0, const_cast<char*>("late")};
+    EXPECT_EQ(g_keptFilter(controller, mcActionShowStatusString, &status, g_keptRefCon), 0);
+    EXPECT_TRUE(g_seen.empty());
     CloseComponent(controller);
 }
 
@@ -255,6 +273,39 @@ TEST_P(Filters, NoEndingLeavesAControllerCallingAGoneInstance) {
     }
 }
 
+// Two filters on two players at once: each controller reports to its own.
+TEST_P(Filters, FiltersOnTwoPlayersEachReportToTheirOwn) {
+    Movie otherMovie = OpenFixtureMovie("raw-rgb.mov");
+    MovieController otherController = NewMovieController(otherMovie, nullptr, 0);
+    HostObject otherPlayer = simhost::NewMoviePlayer(otherController);
+    {
+        HeldObject first(NewFilter()), second(NewFilter());
+        ASSERT_EQ(Attach(first, player_), 0);
+        ASSERT_EQ(Attach(second, otherPlayer), 0);
+        EXPECT_EQ(ReportsTo(controller_), first.get());
+        EXPECT_EQ(ReportsTo(otherController), second.get());
+    }
+    simhost::Release(otherPlayer);
+    DisposeMovieController(otherController);
+    DisposeMovie(otherMovie);
+}
+
+// More filters attached at once than a library keeps cells of its own for:
+// every one attaches, the controller reports to the last, and all of them
+// go again without a trace.
+TEST_P(Filters, ManyFiltersAtOnceAttachAndGo) {
+    const int kFilters = 70;
+    std::vector<HostObject> filters;
+    for (int i = 0; i < kFilters; ++i) {
+        filters.push_back(NewFilter());
+        ASSERT_EQ(Attach(filters.back(), player_), 0) << i;
+    }
+    EXPECT_EQ(ReportsTo(controller_), filters.back());
+    for (HostObject filter : filters) simhost::Release(filter);
+    EXPECT_EQ(QTSubstituteControllerFilter(controller_, nullptr), nullptr);
+    EXPECT_EQ(simhost::ReferenceCount(player_), 1);
+}
+
 TEST_P(Filters, ClosingEitherOfTwoFiltersOnOnePlayerRemovesTheFilter) {
     for (int closed = 0; closed < 2; ++closed) {
         HeldObject first(NewFilter()), second(NewFilter());
@@ -280,8 +331,19 @@ TEST_P(Filters, AControllerThatKeepsTheFilterOfAGoneInstanceGetsFalse) {
         simhost::Release(filter);
         QTSubstituteFailOperation(0);
         ASSERT_EQ(QTSubstituteControllerFilter(controller_, nullptr), procedure) << "the controller kept the filter";
+        // A new filter elsewhere never takes the gone instance's place.
+        Movie otherMovie = OpenFixtureMovie("raw-rgb.mov");
+        MovieController otherController = NewMovieController(otherMovie, nullptr, 0);
+        HostObject otherPlayer = simhost::NewMoviePlayer(otherController);
+        HostObject next = NewFilter();
+        ASSERT_EQ(Attach(next, otherPlayer), 0);
         QTStatusStringRecord status{0, const_cast<char*>("late")};
         EXPECT_EQ(procedure(controller_, mcActionShowStatusString, &status, refCon), 0);
+        EXPECT_TRUE(g_seen.empty()) << "the late call reached the new filter";
+        simhost::Release(next);
+        simhost::Release(otherPlayer);
+        DisposeMovieController(otherController);
+        DisposeMovie(otherMovie);
         QTSubstituteControllerShowStatus(controller_, "late", 0);
         MCIdle(controller_);
         EXPECT_TRUE(g_seen.empty());
