@@ -117,6 +117,30 @@ INSTANTIATE_TEST_SUITE_P(Entries, WithoutARegistrationEntry,
                                            "PluginRegisterMethod"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
+// On an old host only the declaration with defaults gets a new buffer; the
+// other seven stay the text in the library's static data. Where that text
+// lies is seen relative to the extension's own record, which is where it
+// is in the library however the library is placed at each load.
+TEST_F(MovoraStartUp, DeclarationsWithoutDefaultsKeepTheirPlaceInStaticData) {
+    auto placesOnA = [this](double version) {
+        settings().version = version;
+        LoadMovora();
+        const ClassExtensionDefinition* folderItem = Extension("folderitem");
+        std::vector<ptrdiff_t> places;
+        for (uint32_t i = 0; folderItem != nullptr && i < folderItem->methodCount; ++i) {
+            places.push_back(folderItem->methods[i].declaration - reinterpret_cast<const char*>(folderItem));
+        }
+        UnloadPlugin();
+        simhost::ResetHost();
+        return places;
+    };
+    std::vector<ptrdiff_t> asStored = placesOnA(6.0), onAnOldHost = placesOnA(5.9);
+    ASSERT_EQ(asStored.size(), 8u);
+    ASSERT_EQ(onAnOldHost.size(), 8u);
+    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(onAnOldHost[i], asStored[i]) << "declaration " << i + 1;
+    EXPECT_NE(onAnOldHost[7], asStored[7]) << "the shortened declaration is a new buffer";
+}
+
 TEST_F(MovoraStartUp, AHostWithoutAVersionGetsTheShortenedDeclaration) {
     simhost::MakeEntryMissing("KIVOGetKXVersion");
     LoadMovora();
