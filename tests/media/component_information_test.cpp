@@ -113,6 +113,21 @@ INSTANTIATE_TEST_SUITE_P(Types, OfType,
                                            TypeCase{"", QT_FOUR_CHAR(' ', ' ', ' ', ' ')},
                                            TypeCase{nullptr, QT_FOUR_CHAR(' ', ' ', ' ', ' ')}));
 
+// A Boolean result is the byte 1 for true and 0 for false.
+TEST_F(ComponentInformation, TheStepsAnswerOneOrZero) {
+    typedef uint8_t(KIVO_CALL * Step)(HostObject);
+    typedef uint8_t(KIVO_CALL * StepOfType)(HostObject, HostString);
+    Step next = RegisteredFunction<Step>("QTComponentInformationZVK", "NextComponent as boolean");
+    StepOfType nextOfType =
+        RegisteredFunction<StepOfType>("QTComponentInformationZVK", "NextComponentOfType(type as string) as boolean");
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(nextOfType, nullptr);
+    HeldString compressors("imco"), none("kzzz");
+    EXPECT_EQ(next(cursor_), 1);
+    EXPECT_EQ(nextOfType(cursor_, compressors), 1);
+    EXPECT_EQ(nextOfType(cursor_, none), 0);
+}
+
 TEST_F(ComponentInformation, CountingLeavesTheCursorAlone) {
     ASSERT_TRUE(Next());
     ASSERT_TRUE(Next());

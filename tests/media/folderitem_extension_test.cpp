@@ -114,6 +114,21 @@ TEST_F(FolderItems, NilItemsAskNothingOfQuickTime) {
     EXPECT_EQ(QTSubstituteOperationCount(), before);
 }
 
+// A Boolean result is the byte 1 for true and 0 for false.
+TEST_F(FolderItems, TheTestsAnswerOneOrZero) {
+    typedef uint8_t(KIVO_CALL * Test)(HostObject);
+    Test isMovie = RegisteredFunction<Test>("folderitem", "IsMovieFileZVK as boolean");
+    Test isPicture = RegisteredFunction<Test>("folderitem", "IsPictureFileZVK as boolean");
+    ASSERT_NE(isMovie, nullptr);
+    ASSERT_NE(isPicture, nullptr);
+    HeldObject movie(simhost::NewFolderItem(FixturePath("animation-rle.mov")));
+    HeldObject picture(simhost::NewFolderItem(FixturePath("../files/picture.png")));
+    EXPECT_EQ(isMovie(movie), 1);
+    EXPECT_EQ(isMovie(picture), 0);
+    EXPECT_EQ(isPicture(picture), 1);
+    EXPECT_EQ(isPicture(movie), 0);
+}
+
 // A file that QuickTime types 'MooV' by its name is a movie file without an
 // importer search, even though no importer could read what it holds.
 TEST_F(FolderItems, AFileTypedMooVIsAMovieFileWithoutAnImporter) {

@@ -19,11 +19,18 @@
 namespace kivotest {
 
 // The function of the method a class or extension registered with this
-// declaration, called directly: for the instances a host never passes
-// (nil) and the overloaded names a call by name cannot choose between.
+// declaration (a module method's for an empty record name), called
+// directly: for the instances a host never passes (nil), the overloaded
+// names a call by name cannot choose between, and results as the function
+// gives them (a Boolean's byte, which a call by name reads as true or false).
 template <typename Function>
 Function RegisteredFunction(const std::string& recordName, const std::string& declaration) {
     for (const simhost::Registration& r : simhost::Registrations()) {
+        if (recordName.empty() && r.kind == simhost::RecordKind::ModuleMethod) {
+            auto* method = static_cast<const MethodDefinition*>(r.record);
+            if (method->declaration == declaration) return reinterpret_cast<Function>(method->function);
+            continue;
+        }
         if (r.kind != simhost::RecordKind::Class && r.kind != simhost::RecordKind::ClassExtension) continue;
         auto* record = static_cast<const ClassDefinition*>(r.record);
         if (recordName != record->name) continue;

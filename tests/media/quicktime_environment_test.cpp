@@ -75,6 +75,24 @@ TEST_F(Environment, GestaltAnswersQuickTimesVersion) {
     EXPECT_EQ(version, 0x07608000);
 }
 
+// A Boolean result is the byte 1 for true and 0 for false.
+TEST_F(Environment, TheBooleanResultsAreOneOrZero) {
+    typedef uint8_t(KIVO_CALL * Query)(HostString, int32_t*);
+    typedef uint8_t(KIVO_CALL * Store)(int32_t);
+    Query gestalt = RegisteredFunction<Query>("", "GestaltZVK(code as string, byref result as integer) as Boolean");
+    Store store = RegisteredFunction<Store>("", "QuickTimeSetUsersConnectionSpeedZVK(newspeed as integer) as boolean");
+    ASSERT_NE(gestalt, nullptr);
+    ASSERT_NE(store, nullptr);
+    HeldString known("qtim"), unknown("zzzz");
+    int32_t result = 0;
+    EXPECT_EQ(gestalt(known, &result), 1);
+    EXPECT_EQ(gestalt(unknown, &result), 0);
+    EXPECT_EQ(store(56000), 1);
+    QTSubstituteFailOperation(1);
+    EXPECT_EQ(store(56000), 0);
+    QTSubstituteFailOperation(0);
+}
+
 TEST_F(Environment, AnUnknownSelectorAnswersFalseAndLeavesTheVariable) {
     HeldString code("zzzz");
     int32_t result = 99;
