@@ -141,6 +141,22 @@ TEST_F(PictureTrack, TheTrackAndItsMediaAreAsTheSettingsSay) {
     EXPECT_EQ(GetMediaDuration(TrackMedia()), 45);
 }
 
+// CreateTrack begins the media's edits and CloseTrack ends them; a track
+// abandoned by a new CreateTrack keeps its edits as they were.
+TEST_F(PictureTrack, CloseTrackEndsTheMediaEdits) {
+    ASSERT_TRUE(CreateTrack(8, 8));
+    Media first = TrackMedia();
+    EXPECT_TRUE(QTSubstituteMediaInEdits(first));
+    CloseTrack();
+    EXPECT_FALSE(QTSubstituteMediaInEdits(first));
+    ASSERT_TRUE(CreateTrack(8, 8));
+    Media second = TrackMedia();
+    ASSERT_TRUE(CreateTrack(8, 8));
+    EXPECT_TRUE(QTSubstituteMediaInEdits(second)) << "an abandoned track's edits are not ended";
+    CloseTrack();
+    EXPECT_FALSE(QTSubstituteMediaInEdits(TrackMedia()));
+}
+
 // Close, and a CreateTrack that makes nothing, leave the instance idle:
 // no track, no media, no movie, Lasterror 0 after Close.
 TEST_F(PictureTrack, CloseLeavesTheInstanceIdle) {
