@@ -14,6 +14,7 @@ struct Seen {
     int32_t action = 0;
     std::string message;
     bool messageNil = false;
+    uint32_t encoding = 0;
     int32_t flags = 0;
     bool parameterNil = false;
 };
@@ -25,6 +26,7 @@ uint32_t KIVO_CALL OnStatus(HostObject instance, HostString message, int32_t fla
     seen.instance = instance;
     seen.messageNil = message == nullptr;
     seen.message = simhost::TextOf(message);
+    seen.encoding = message != nullptr ? message->encoding : 0;
     seen.flags = flags;
     g_seen.push_back(seen);
     SetGWorld(QTSubstituteMovieDrawingPort(), QTSubstituteMainDevice());  // a handler may draw
@@ -96,6 +98,7 @@ TEST_P(Filters, AStatusStringArrivesAsTheMessageWithItsFlags) {
         EXPECT_EQ(g_seen[0].instance, filter.get());
         EXPECT_EQ(g_seen[0].message, "Buffering 40%");
         EXPECT_EQ(g_seen[0].flags, kStatusStringIsStreamingStatus | kStatusIsError);
+        EXPECT_EQ(g_seen[0].encoding, 0xFFFFu) << "no particular encoding";
         EXPECT_TRUE(g_seen[1].messageNil) << "an empty string arrives as nil";
     } else {
         ASSERT_EQ(g_seen.size(), 3u);
@@ -377,6 +380,25 @@ TEST_P(ActionFilter, TheActionNumberArrivesSignExtendedAndANullParameterAsNil) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, ActionFilter, ::testing::Values("MoviePlayerActionFilterZVK"));
+
+// QTStatusFilterZVK alone: a one-character status string arrives whole, and
+// a status action without its record arrives as a nil message with flags 0.
+class StatusFilter : public Filters {};
+
+TEST_P(StatusFilter, AOneCharacterStringAndAMissingRecord) {
+    HeldObject filter(NewFilter());
+    ASSERT_EQ(Attach(filter, player_), 0);
+    QTSubstituteControllerShowStatus(controller_, "x", kStatusStringIsStreamingStatus);
+    MCActionFilterWithRefCon procedure = QTSubstituteControllerFilter(controller_, nullptr);
+    procedure(controller_, mcActionShowStatusString, nullptr, RefConOf(controller_));
+    ASSERT_EQ(g_seen.size(), 2u);
+    EXPECT_EQ(g_seen[0].message, "x");
+    EXPECT_FALSE(g_seen[0].messageNil);
+    EXPECT_TRUE(g_seen[1].messageNil);
+    EXPECT_EQ(g_seen[1].flags, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, StatusFilter, ::testing::Values("QTStatusFilterZVK"));
 
 INSTANTIATE_TEST_SUITE_P(Classes, Filters, ::testing::Values("QTStatusFilterZVK", "MoviePlayerActionFilterZVK"));
 
