@@ -88,6 +88,9 @@ QT_ENTRY(int32_t) QTSubstituteMovieFlags(Movie theMovie);
 QT_ENTRY(OSType) QTSubstituteMovieDataRefType(Movie theMovie);
 QT_ENTRY(int32_t) QTSubstituteMovieDataRefExtension(Movie theMovie, OSType extensionType,
                                                   void* buffer, int32_t bufferSize);
+/* Whether a media is between BeginMediaEdits and EndMediaEdits (false for
+ * no media). */
+QT_ENTRY(Boolean) QTSubstituteMediaInEdits(Media theMedia);
 
 /* The standard compression dialog's answer, since no user is here to give
  * it: confirm what SCSetInfo set (the default), confirm with the given

@@ -14,6 +14,7 @@ struct Seen {
     int32_t action = 0;
     std::string message;
     bool messageNil = false;
+    uint32_t encoding = 0;
     int32_t flags = 0;
     bool parameterNil = false;
 };
@@ -25,6 +26,7 @@ uint32_t KIVO_CALL OnStatus(HostObject instance, HostString message, int32_t fla
     seen.instance = instance;
     seen.messageNil = message == nullptr;
     seen.message = simhost::TextOf(message);
+    seen.encoding = message != nullptr ? message->encoding : 0;
     seen.flags = flags;
     g_seen.push_back(seen);
     SetGWorld(QTSubstituteMovieDrawingPort(), QTSubstituteMainDevice());  // a handler may draw
@@ -96,6 +98,7 @@ TEST_P(Filters, AStatusStringArrivesAsTheMessageWithItsFlags) {
         EXPECT_EQ(g_seen[0].instance, filter.get());
         EXPECT_EQ(g_seen[0].message, "Buffering 40%");
         EXPECT_EQ(g_seen[0].flags, kStatusStringIsStreamingStatus | kStatusIsError);
+        EXPECT_EQ(g_seen[0].encoding, 0xFFFFu) << "no particular encoding";
         EXPECT_TRUE(g_seen[1].messageNil) << "an empty string arrives as nil";
     } else {
         ASSERT_EQ(g_seen.size(), 3u);
@@ -154,6 +157,45 @@ TEST_P(Filters, AttachWithoutAPlayerOrControllerGivesMinusOne) {
     EXPECT_EQ(QTSubstituteControllerFilter(controller_, nullptr), nullptr) << "the earlier filter is removed";
     EXPECT_EQ(Attach(filter, bare), -1);
     EXPECT_EQ(simhost::GetProperty(filter, "Player").object, nullptr);
+}
+
+// A controller that refuses the filter with an error, yet keeps it (as far
+// as the plug-in can know): Attach answers the controller's own result, the
+// instance keeps no player and holds no reference to it, and a late call of
+// the kept filter, after the instance is gone and a new filter has been
+// attached elsewhere, reaches neither.
+MCActionFilterWithRefCon g_keptFilter = nullptr;
+int32_t g_keptRefCon = 0;
+
+TEST_P(Filters, AFailedAttachTakesNoPlayerAndNoReference) {
+    const int16_t kSetActionFilterWithRefCon = 0x2D;
+    ComponentDescription refusing{QT_FOUR_CHAR('r', 'f', 'u', 's'), 0, 0, 0, 0};
+    Component component = RegisterComponent(&refusing, [](ComponentParameters* p, Handle) -> ComponentResult {
+        if (p->what != kSetActionFilterWithRefCon) return noErr;
+        g_keptFilter = reinterpret_cast<MCActionFilterWithRefCon>(p->params[0]);
+        g_keptRefCon = p->params[1];
+        return paramErr;
+    }, 0, nullptr, nullptr, nullptr);
+    ASSERT_NE(component, nullptr);
+    ComponentInstance controller = OpenComponent(component);
+    ASSERT_NE(controller, nullptr);
+    g_keptFilter = nullptr;
+    {
+        HeldObject player(simhost::NewMoviePlayer(controller));
+        HostObject filter = NewFilter();
+        EXPECT_EQ(Attach(filter, player), paramErr);
+        EXPECT_EQ(simhost::GetProperty(filter, "Player").object, nullptr);
+        EXPECT_EQ(simhost::ReferenceCount(player), 1) << "only the test's own reference";
+        simhost::Release(filter);
+    }
+    HeldObject next(NewFilter());
+    ASSERT_EQ(Attach(next, player_), 0);
+    ASSERT_NE(g_keptFilter, nullptr);
+    g_answer = 1;
+    QTStatusStringRecord status{0, const_cast<char*>("late")};
+    EXPECT_EQ(g_keptFilter(controller, mcActionShowStatusString, &status, g_keptRefCon), 0);
+    EXPECT_TRUE(g_seen.empty());
+    CloseComponent(controller);
 }
 
 TEST_P(Filters, AttachingElsewhereMovesTheFilter) {
@@ -234,6 +276,39 @@ TEST_P(Filters, NoEndingLeavesAControllerCallingAGoneInstance) {
     }
 }
 
+// Two filters on two players at once: each controller reports to its own.
+TEST_P(Filters, FiltersOnTwoPlayersEachReportToTheirOwn) {
+    Movie otherMovie = OpenFixtureMovie("raw-rgb.mov");
+    MovieController otherController = NewMovieController(otherMovie, nullptr, 0);
+    HostObject otherPlayer = simhost::NewMoviePlayer(otherController);
+    {
+        HeldObject first(NewFilter()), second(NewFilter());
+        ASSERT_EQ(Attach(first, player_), 0);
+        ASSERT_EQ(Attach(second, otherPlayer), 0);
+        EXPECT_EQ(ReportsTo(controller_), first.get());
+        EXPECT_EQ(ReportsTo(otherController), second.get());
+    }
+    simhost::Release(otherPlayer);
+    DisposeMovieController(otherController);
+    DisposeMovie(otherMovie);
+}
+
+// More filters attached at once than a library keeps cells of its own for:
+// every one attaches, the controller reports to the last, and all of them
+// go again without a trace.
+TEST_P(Filters, ManyFiltersAtOnceAttachAndGo) {
+    const int kFilters = 70;
+    std::vector<HostObject> filters;
+    for (int i = 0; i < kFilters; ++i) {
+        filters.push_back(NewFilter());
+        ASSERT_EQ(Attach(filters.back(), player_), 0) << i;
+    }
+    EXPECT_EQ(ReportsTo(controller_), filters.back());
+    for (HostObject filter : filters) simhost::Release(filter);
+    EXPECT_EQ(QTSubstituteControllerFilter(controller_, nullptr), nullptr);
+    EXPECT_EQ(simhost::ReferenceCount(player_), 1);
+}
+
 TEST_P(Filters, ClosingEitherOfTwoFiltersOnOnePlayerRemovesTheFilter) {
     for (int closed = 0; closed < 2; ++closed) {
         HeldObject first(NewFilter()), second(NewFilter());
@@ -259,8 +334,19 @@ TEST_P(Filters, AControllerThatKeepsTheFilterOfAGoneInstanceGetsFalse) {
         simhost::Release(filter);
         QTSubstituteFailOperation(0);
         ASSERT_EQ(QTSubstituteControllerFilter(controller_, nullptr), procedure) << "the controller kept the filter";
+        // A new filter elsewhere never takes the gone instance's place.
+        Movie otherMovie = OpenFixtureMovie("raw-rgb.mov");
+        MovieController otherController = NewMovieController(otherMovie, nullptr, 0);
+        HostObject otherPlayer = simhost::NewMoviePlayer(otherController);
+        HostObject next = NewFilter();
+        ASSERT_EQ(Attach(next, otherPlayer), 0);
         QTStatusStringRecord status{0, const_cast<char*>("late")};
         EXPECT_EQ(procedure(controller_, mcActionShowStatusString, &status, refCon), 0);
+        EXPECT_TRUE(g_seen.empty()) << "the late call reached the new filter";
+        simhost::Release(next);
+        simhost::Release(otherPlayer);
+        DisposeMovieController(otherController);
+        DisposeMovie(otherMovie);
         QTSubstituteControllerShowStatus(controller_, "late", 0);
         MCIdle(controller_);
         EXPECT_TRUE(g_seen.empty());
@@ -270,6 +356,49 @@ TEST_P(Filters, AControllerThatKeepsTheFilterOfAGoneInstanceGetsFalse) {
         MCSetActionFilterWithRefCon(controller_, nullptr, 0);
     }
 }
+
+// MoviePlayerActionFilterZVK alone: the action's number reaches the handler
+// as a signed 16-bit value widened to 32 bits, and a null parameter as nil.
+class ActionFilter : public Filters {};
+
+TEST_P(ActionFilter, TheActionNumberArrivesSignExtendedAndANullParameterAsNil) {
+    HeldObject filter(NewFilter());
+    ASSERT_EQ(Attach(filter, player_), 0);
+    MCActionFilterWithRefCon procedure = QTSubstituteControllerFilter(controller_, nullptr);
+    int32_t refCon = RefConOf(controller_);
+    int32_t word = 0;
+    procedure(controller_, static_cast<int16_t>(0xFFFF), &word, refCon);
+    procedure(controller_, static_cast<int16_t>(0x8000), nullptr, refCon);
+    procedure(controller_, 18, nullptr, refCon);
+    ASSERT_EQ(g_seen.size(), 3u);
+    EXPECT_EQ(g_seen[0].action, -1);
+    EXPECT_FALSE(g_seen[0].parameterNil);
+    EXPECT_EQ(g_seen[1].action, -32768);
+    EXPECT_TRUE(g_seen[1].parameterNil);
+    EXPECT_EQ(g_seen[2].action, 18);
+    EXPECT_TRUE(g_seen[2].parameterNil);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, ActionFilter, ::testing::Values("MoviePlayerActionFilterZVK"));
+
+// QTStatusFilterZVK alone: a one-character status string arrives whole, and
+// a status action without its record arrives as a nil message with flags 0.
+class StatusFilter : public Filters {};
+
+TEST_P(StatusFilter, AOneCharacterStringAndAMissingRecord) {
+    HeldObject filter(NewFilter());
+    ASSERT_EQ(Attach(filter, player_), 0);
+    QTSubstituteControllerShowStatus(controller_, "x", kStatusStringIsStreamingStatus);
+    MCActionFilterWithRefCon procedure = QTSubstituteControllerFilter(controller_, nullptr);
+    procedure(controller_, mcActionShowStatusString, nullptr, RefConOf(controller_));
+    ASSERT_EQ(g_seen.size(), 2u);
+    EXPECT_EQ(g_seen[0].message, "x");
+    EXPECT_FALSE(g_seen[0].messageNil);
+    EXPECT_TRUE(g_seen[1].messageNil);
+    EXPECT_EQ(g_seen[1].flags, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, StatusFilter, ::testing::Values("QTStatusFilterZVK"));
 
 INSTANTIATE_TEST_SUITE_P(Classes, Filters, ::testing::Values("QTStatusFilterZVK", "MoviePlayerActionFilterZVK"));
 

@@ -86,13 +86,80 @@ TEST_F(FolderItems, OpenedMoviesAreMovieOrEditableMovieWithTheirFlags) {
     }
 }
 
+// A host never calls a method on nil, so the functions are called through
+// their records: the two tests and the four file openers answer false or
+// nil without a QuickTime call.
 TEST_F(FolderItems, NilItemsAskNothingOfQuickTime) {
+    typedef uint8_t(KIVO_CALL * Test)(HostObject);
+    typedef HostObject(KIVO_CALL * Opener)(HostObject);
+    typedef HostObject(KIVO_CALL * OpenerWithFlags)(HostObject, int32_t);
     int32_t before = QTSubstituteOperationCount();
-    for (const char* method : {"IsMovieFileZVK", "IsPictureFileZVK"})
-        EXPECT_FALSE(simhost::CallMethod(nullptr, method).boolean);
-    for (const char* method : {"OpenAsMovieZVK", "OpenAsEditableMovieZVK", "MakeThumbnailPictureZVK"})
-        EXPECT_EQ(simhost::CallMethod(nullptr, method).object, nullptr);
+    for (const char* declaration : {"IsMovieFileZVK as boolean", "IsPictureFileZVK as boolean"}) {
+        Test test = RegisteredFunction<Test>("folderitem", declaration);
+        ASSERT_NE(test, nullptr);
+        EXPECT_EQ(test(nullptr), 0) << declaration;
+    }
+    for (const char* declaration :
+         {"OpenAsMovieZVK as movie", "OpenAsEditableMovieZVK as movie", "MakeThumbnailPictureZVK as picture"}) {
+        Opener open = RegisteredFunction<Opener>("folderitem", declaration);
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open(nullptr), nullptr) << declaration;
+    }
+    for (const char* declaration : {"OpenAsMovieWithFlagsZVK(flags as integer) as movie",
+                                    "OpenAsEditableMovieWithFlagsZVK(flags as integer) as movie"}) {
+        OpenerWithFlags open = RegisteredFunction<OpenerWithFlags>("folderitem", declaration);
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open(nullptr, 0x100), nullptr) << declaration;
+    }
     EXPECT_EQ(QTSubstituteOperationCount(), before);
+}
+
+// A Boolean result is the byte 1 for true and 0 for false.
+TEST_F(FolderItems, TheTestsAnswerOneOrZero) {
+    typedef uint8_t(KIVO_CALL * Test)(HostObject);
+    Test isMovie = RegisteredFunction<Test>("folderitem", "IsMovieFileZVK as boolean");
+    Test isPicture = RegisteredFunction<Test>("folderitem", "IsPictureFileZVK as boolean");
+    ASSERT_NE(isMovie, nullptr);
+    ASSERT_NE(isPicture, nullptr);
+    HeldObject movie(simhost::NewFolderItem(FixturePath("animation-rle.mov")));
+    HeldObject picture(simhost::NewFolderItem(FixturePath("../files/picture.png")));
+    EXPECT_EQ(isMovie(movie), 1);
+    EXPECT_EQ(isMovie(picture), 0);
+    EXPECT_EQ(isPicture(picture), 1);
+    EXPECT_EQ(isPicture(movie), 0);
+}
+
+// A file that QuickTime types 'MooV' by its name is a movie file without an
+// importer search, even though no importer could read what it holds.
+TEST_F(FolderItems, AFileTypedMooVIsAMovieFileWithoutAnImporter) {
+    std::filesystem::create_directories(TestFolder());
+    std::string path = TestFolder() + "/notes-named-as-a-movie.mov";
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs("plain text, no movie atoms\n", file);
+        std::fclose(file);
+    }
+    HeldObject item(simhost::NewFolderItem(path));
+    EXPECT_TRUE(Method(item, "IsMovieFileZVK").boolean);
+    EXPECT_FALSE(Method(item, "IsPictureFileZVK").boolean);
+    EXPECT_EQ(Method(item, "OpenAsMovieZVK").object, nullptr);
+    std::remove(path.c_str());
+}
+
+// The movie test of a file that is not typed 'MooV' (an MPEG-4 file that a
+// movie importer claims) when one QuickTime step fails: the file
+// specification, the Finder information (only the shortcut is lost), the
+// alias, the importer search, the alias's disposal.
+TEST_F(FolderItems, EachFailingStepOfTheMovieTestGivesItsAnswer) {
+    HeldObject item(simhost::NewFolderItem(FixturePath("../files/clip.mp4")));
+    const bool kAnswerWhenFailing[] = {false, true, false, false, true};
+    for (int n = 1; n <= 5; ++n) {
+        QTSubstituteFailOperation(n);
+        EXPECT_EQ(Method(item, "IsMovieFileZVK").boolean, kAnswerWhenFailing[n - 1]) << "failing operation " << n;
+        QTSubstituteFailOperation(0);
+    }
+    EXPECT_TRUE(Method(item, "IsMovieFileZVK").boolean);
 }
 
 TEST_F(FolderItems, AReadOnlyFileOpensAsMovieButNotAsEditableMovie) {
@@ -132,6 +199,33 @@ INSTANTIATE_TEST_SUITE_P(Encodings, PathEncoding, ::testing::Values(0x100u, 0xFF
                              std::snprintf(name, sizeof name, "encoding%X", info.param);
                              return std::string(name);
                          });
+
+// The native path goes to QuickTime in the encoding of the host's System
+// font. A name with a non-ASCII byte (0xE9, e acute in Windows Latin 1,
+// 0x0500), given in that encoding: found when the System font has that
+// encoding; when it has another, the host cannot convert the path and
+// QuickTime is asked about the empty path name, which names no file.
+TEST_F(FolderItems, ThePathIsTheSystemFontsEncoding) {
+    const uint32_t kWindowsLatin1 = 0x0500;
+    std::filesystem::create_directories(TestFolder());
+    std::string path = TestFolder() + "/caf\xE9.mov";
+    {
+        std::vector<uint8_t> bytes = ReadFixture("animation-rle.mov");
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+        std::fclose(file);
+    }
+    HeldObject item(simhost::NewFolderItem(path, kWindowsLatin1));
+    for (uint32_t systemEncoding : {kWindowsLatin1, uint32_t{kKIVOEncodingMacRoman}}) {
+        settings().systemFontEncoding = systemEncoding;
+        bool found = systemEncoding == kWindowsLatin1;
+        EXPECT_EQ(Method(item, "IsMovieFileZVK").boolean, found) << systemEncoding;
+        HeldObject movie(Method(item, "OpenAsMovieZVK").object);
+        EXPECT_EQ(movie.get() != nullptr, found) << systemEncoding;
+    }
+    std::remove(path.c_str());
+}
 
 struct QualityCase {
     bool preservePitch, async;

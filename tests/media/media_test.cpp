@@ -31,6 +31,7 @@ void MediaTest::SetUp() {
 
 void MediaTest::TearDown() {
     HostTest::TearDown();
+    ResetSpy();
     CGrafPtr port = nullptr;
     GDHandle device = nullptr;
     GetGWorld(&port, &device);

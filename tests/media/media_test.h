@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host_entry_spy.h"
 #include "host_test.h"
 #include "movie_fixtures.h"
 #include "qt_api.h"
@@ -17,12 +18,43 @@
 
 namespace kivotest {
 
+// The function of the method a class or extension registered with this
+// declaration (a module method's for an empty record name), called
+// directly: for the instances a host never passes (nil), the overloaded
+// names a call by name cannot choose between, and results as the function
+// gives them (a Boolean's byte, which a call by name reads as true or false).
+template <typename Function>
+Function RegisteredFunction(const std::string& recordName, const std::string& declaration) {
+    for (const simhost::Registration& r : simhost::Registrations()) {
+        if (recordName.empty() && r.kind == simhost::RecordKind::ModuleMethod) {
+            auto* method = static_cast<const MethodDefinition*>(r.record);
+            if (method->declaration == declaration) return reinterpret_cast<Function>(method->function);
+            continue;
+        }
+        if (r.kind != simhost::RecordKind::Class && r.kind != simhost::RecordKind::ClassExtension) continue;
+        auto* record = static_cast<const ClassDefinition*>(r.record);
+        if (recordName != record->name) continue;
+        for (uint32_t i = 0; i < record->methodCount; ++i) {
+            if (record->methods[i].declaration == declaration) {
+                return reinterpret_cast<Function>(record->methods[i].function);
+            }
+        }
+    }
+    ADD_FAILURE() << recordName << " registered no " << declaration;
+    return nullptr;
+}
+
 class MediaTest : public HostTest {
 protected:
     void SetUp() override;
     void TearDown() override;
     // Loads Movora into the host as it is set now (SetUp does not).
     void LoadMovora() { LoadPlugin("Movora"); }
+    // Loads Movora with the spy of host_entry_spy.h between it and the host.
+    void LoadMovoraThroughSpy() {
+        ResetSpy();
+        ASSERT_TRUE(plugin_.Load(simhost::PluginLibrary::PathOf("Movora"), SpyingResolver()));
+    }
 
     // A folder for this test alone, for preferences and files.
     std::string TestFolder() const;

@@ -1,4 +1,6 @@
 // MoviePlayer's methods, driving the player's QuickTime controller.
+#include <map>
+
 #include "movie_player_fixture.h"
 
 namespace kivotest {
@@ -16,17 +18,9 @@ protected:
 // MovieChangedZVK is registered twice; the host finds a method by its name,
 // so the one without a parameter is called through its record.
 int32_t MovieChangedWithoutParameter(HostObject player) {
-    for (const simhost::Registration& r : simhost::Registrations()) {
-        if (r.kind != simhost::RecordKind::ClassExtension || r.name != "Movieplayer") continue;
-        auto* extension = static_cast<const ClassExtensionDefinition*>(r.record);
-        for (uint32_t i = 0; i < extension->methodCount; ++i) {
-            if (std::string(extension->methods[i].declaration) != "MovieChangedZVK as integer") continue;
-            typedef int32_t(KIVO_CALL * Function)(HostObject);
-            return reinterpret_cast<Function>(extension->methods[i].function)(player);
-        }
-    }
-    ADD_FAILURE() << "MovieChangedZVK as integer is not registered";
-    return 0;
+    typedef int32_t(KIVO_CALL * Function)(HostObject);
+    Function function = RegisteredFunction<Function>("Movieplayer", "MovieChangedZVK as integer");
+    return function != nullptr ? function(player) : 0;
 }
 
 // From a selection that starts part-way: SelectAllZVK moves the start to 0
@@ -180,6 +174,121 @@ TEST_F(Players, AFailingSelectionStartStopsSelectAll) {
     Method("SelectAllZVK");
     QTSubstituteFailOperation(0);
     EXPECT_EQ(Selection(mcActionGetSelectionDuration), 0);
+}
+
+// A controller of the test's own that notes each request and answers what
+// the test says: for the answers a movie controller gives on failure.
+struct ControllerRequest {
+    int16_t selector;
+    int32_t first;  // the first parameter after the instance
+};
+std::vector<ControllerRequest> g_requests;
+std::map<int16_t, ComponentResult> g_answers;
+
+class OwnController : public Players {
+protected:
+    void SetUp() override {
+        Players::SetUp();
+        g_requests.clear();
+        g_answers.clear();
+        ComponentDescription own{QT_FOUR_CHAR('k', 'm', 'c', ' '), 0, 0, 0, 0};
+        component_ = RegisterComponent(&own, [](ComponentParameters* p, Handle) -> ComponentResult {
+            if (p->what < 0) return noErr;  // open, close and the other standard requests
+            g_requests.push_back({p->what, p->paramSize >= 4 ? p->params[0] : 0});
+            auto answer = g_answers.find(p->what);
+            return answer != g_answers.end() ? answer->second : ComponentResult{noErr};
+        }, 0, nullptr, nullptr, nullptr);
+        ASSERT_NE(component_, nullptr);
+        own_ = OpenComponent(component_);
+        ASSERT_NE(own_, nullptr);
+        ownPlayer_ = simhost::NewMoviePlayer(own_);
+    }
+    void TearDown() override {
+        simhost::Release(ownPlayer_);
+        CloseComponent(own_);
+        Players::TearDown();
+    }
+    bool Asked(int16_t selector) const {
+        for (const ControllerRequest& r : g_requests)
+            if (r.selector == selector) return true;
+        return false;
+    }
+    Component component_ = nullptr;
+    ComponentInstance own_ = nullptr;
+    HostObject ownPlayer_ = nullptr;
+};
+
+// Selectors of the movie controller calls, and actions, as QuickTime numbers them.
+constexpr int16_t kDoAction = 0x9, kSetControllerAttached = 0xA, kIsControllerAttached = 0xB;
+
+// Only an answer of exactly 1 is "attached": an error answer leaves the
+// attachment alone.
+TEST_F(OwnController, AnErrorAnswerIsNotAttached) {
+    for (ComponentResult answer : {ComponentResult{badComponentSelector}, ComponentResult{paramErr}, ComponentResult{2}}) {
+        g_requests.clear();
+        g_answers[kIsControllerAttached] = answer;
+        simhost::CallMethod(ownPlayer_, "ControlbarHeightZVK");
+        EXPECT_TRUE(Asked(kIsControllerAttached));
+        EXPECT_FALSE(Asked(kSetControllerAttached)) << answer;
+    }
+    g_requests.clear();
+    g_answers[kIsControllerAttached] = 1;
+    simhost::CallMethod(ownPlayer_, "ControlbarHeightZVK");
+    ASSERT_EQ(g_requests.size(), 4u);
+    EXPECT_EQ(g_requests[1].selector, kSetControllerAttached);
+    EXPECT_EQ(g_requests[1].first, 0);
+    EXPECT_EQ(g_requests[3].selector, kSetControllerAttached);
+    EXPECT_EQ(g_requests[3].first & 0xFF, 1);
+}
+
+// EditableZVK reads true only for an answer of exactly 1: an error answer
+// (whose low byte may well be non-zero) is no Boolean.
+TEST_F(OwnController, AnErrorAnswerIsNotEditing) {
+    const int16_t kIsEditingEnabled = 0x1E;
+    for (ComponentResult answer : {ComponentResult{badComponentSelector}, ComponentResult{paramErr}, ComponentResult{0}}) {
+        g_answers[kIsEditingEnabled] = answer;
+        EXPECT_FALSE(simhost::GetProperty(ownPlayer_, "EditableZVK").boolean) << answer;
+    }
+    g_answers[kIsEditingEnabled] = 1;
+    EXPECT_TRUE(simhost::GetProperty(ownPlayer_, "EditableZVK").boolean);
+}
+
+// ShowStatusMessage answers what the controller answered to action 69.
+TEST_F(OwnController, TheStatusMessageAnswersTheControllersResult) {
+    HeldString message("Buffering");
+    for (ComponentResult answer : {ComponentResult{noErr}, ComponentResult{paramErr}, ComponentResult{badComponentSelector}}) {
+        g_requests.clear();
+        g_answers[kDoAction] = answer;
+        EXPECT_EQ(simhost::CallMethod(ownPlayer_, "ShowStatusMessage", {Value::Str(message)}).integer, answer);
+        ASSERT_EQ(g_requests.size(), 1u);
+        EXPECT_EQ(g_requests[0].first, 69);
+    }
+}
+
+// A controller that answers 0 to a get action without writing the Boolean:
+// the getter answers the false it set beforehand; an error answer is false.
+TEST_F(OwnController, AGetterAnswersTheByteItSetToFalseUnlessTheControllerWritesIt) {
+    for (const char* option : {"PlaySelectionZVK", "PlayEveryFrameZVK", "KeysEnabledZVK"}) {
+        g_answers[kDoAction] = noErr;
+        EXPECT_FALSE(simhost::GetProperty(ownPlayer_, option).boolean) << option;
+        g_answers[kDoAction] = paramErr;
+        EXPECT_FALSE(simhost::GetProperty(ownPlayer_, option).boolean) << option;
+    }
+}
+
+// A nil Movie argument stops PasteZVK and MovieChangedZVK with -1 before the
+// controller is asked anything.
+TEST_F(OwnController, ANilMovieArgumentAsksTheControllerNothing) {
+    EXPECT_EQ(simhost::CallMethod(ownPlayer_, "PasteZVK", {Value::Nil()}).integer, -1);
+    EXPECT_EQ(simhost::CallMethod(ownPlayer_, "MovieChangedZVK", {Value::Nil()}).integer, -1);
+    typedef int32_t(KIVO_CALL * WithMovie)(HostObject, HostObject);
+    HeldObject movie(simhost::NewInstance("Movie"));
+    for (const char* declaration : {"PasteZVK(source as movie) as integer", "MovieChangedZVK(themovie as movie) as integer"}) {
+        WithMovie method = RegisteredFunction<WithMovie>("Movieplayer", declaration);
+        ASSERT_NE(method, nullptr);
+        EXPECT_EQ(method(nullptr, movie), -1) << declaration << ": a nil player";
+    }
+    EXPECT_TRUE(g_requests.empty());
 }
 
 TEST_F(Players, StatusMessagesAreStreamingStatus) {

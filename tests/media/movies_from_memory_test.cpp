@@ -94,6 +94,9 @@ TEST_F(MoviesFromMemory, NothingToReadGivesNilWithoutAskingQuickTime) {
     EXPECT_EQ(FromBlock(block, 0, -1).object, nullptr);
     EXPECT_EQ(FromBlock(block, 0, INT32_MIN).object, nullptr);
     EXPECT_EQ(QTSubstituteOperationCount(), before);
+    HeldString oneByte("M");
+    EXPECT_EQ(FromString(oneByte).object, nullptr);
+    EXPECT_GT(QTSubstituteOperationCount(), before) << "one byte is for QuickTime to judge";
 }
 
 TEST_F(MoviesFromMemory, BytesThatAreNoMovieGiveNil) {
@@ -111,7 +114,7 @@ struct ExtensionCase {
     const char* name;  // null: nil
     const char* mime;
     std::string expectedName;  // the length-prefixed bytes, or "(none)"
-    std::string expectedMime;  // found inside the extension, or "(none)"
+    std::string expectedMime;  // the length-prefixed bytes, or "(none)"
 };
 
 class Extensions : public MoviesFromMemory, public ::testing::WithParamInterface<ExtensionCase> {};
@@ -125,24 +128,43 @@ TEST_P(Extensions, CarryTheNameAndMimeTypeThatWereGiven) {
     ASSERT_NE(movie.get(), nullptr);
     Value m = Value::Obj(movie);
     EXPECT_EQ(Extension(m, "fnam"), GetParam().expectedName);
-    std::string mimeSeen = Extension(m, "mime");
-    if (GetParam().expectedMime == "(none)") {
-        EXPECT_EQ(mimeSeen, "(none)");
-    } else {
-        EXPECT_NE(mimeSeen.find(GetParam().expectedMime), std::string::npos) << mimeSeen;
-    }
+    EXPECT_EQ(Extension(m, "mime"), GetParam().expectedMime) << "the length byte and the text, nothing more";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     NameAndMime, Extensions,
     ::testing::Values(ExtensionCase{nullptr, nullptr, "(none)", "(none)"},
-                      ExtensionCase{"clip.mov", "video/quicktime", "\x08" "clip.mov", "video/quicktime"},
+                      ExtensionCase{"clip.mov", "video/quicktime", "\x08" "clip.mov", "\x0F" "video/quicktime"},
                       // The name slot comes first in a data reference: with a MIME
                       // type and no name it holds the empty name.
-                      ExtensionCase{nullptr, "video/quicktime", std::string(1, '\0'), "video/quicktime"},
+                      ExtensionCase{nullptr, "video/quicktime", std::string(1, '\0'), "\x0F" "video/quicktime"},
+                      ExtensionCase{nullptr, "", std::string(1, '\0'), std::string(1, '\0')},
                       ExtensionCase{"clip.mov", nullptr, "\x08" "clip.mov", "(none)"},
                       ExtensionCase{"a", nullptr, "\x01" "a", "(none)"},
                       ExtensionCase{"", nullptr, std::string(1, '\0'), "(none)"}));
+
+// The MIME type is attached before the file name: failing the QuickTime
+// steps one at a time, the first failure that costs one extension and not
+// the other costs the MIME type.
+TEST_F(MoviesFromMemory, TheMimeTypeIsAttachedBeforeTheName) {
+    std::vector<uint8_t> bytes = ReadFixture("animation-rle.mov");
+    HeldString data(std::string(bytes.begin(), bytes.end()));
+    HeldString name("clip.mov"), mime("video/quicktime");
+    int firstWithoutMime = 0, firstWithoutName = 0;
+    for (int n = 1; n < 60 && !(firstWithoutMime && firstWithoutName); ++n) {
+        QTSubstituteFailOperation(n);
+        HeldObject movie(FromString(data, name, mime).object);
+        QTSubstituteFailOperation(0);
+        if (movie.get() == nullptr) continue;
+        bool hasMime = Extension(Value::Obj(movie), "mime") != "(none)";
+        bool hasName = Extension(Value::Obj(movie), "fnam") == "\x08" "clip.mov";
+        if (!hasMime && hasName && !firstWithoutMime) firstWithoutMime = n;
+        if (hasMime && !hasName && !firstWithoutName) firstWithoutName = n;
+    }
+    ASSERT_NE(firstWithoutMime, 0);
+    ASSERT_NE(firstWithoutName, 0);
+    EXPECT_LT(firstWithoutMime, firstWithoutName);
+}
 
 TEST_F(MoviesFromMemory, ANameOrMimeTypeLongerThanAPascalStringIsLeftOff) {
     std::vector<uint8_t> bytes = ReadFixture("animation-rle.mov");

@@ -103,6 +103,141 @@ TEST_P(SampleDurations, AreTimeScaleTimesFrameDurationTruncated) {
 INSTANTIATE_TEST_SUITE_P(FrameDurations, SampleDurations,
                          ::testing::Values(DurationCase{1.0, 600}, DurationCase{0.5, 300}, DurationCase{1.0 / 7, 85}));
 
+// The track is Width by Height in 16.16 fixed point and has no volume; its
+// media is video in the instance's TimeScale; each picture is a sync sample
+// of TimeScale times FrameDuration; the host draws it with flag 0 into the
+// frame Height by Width.
+TEST_F(PictureTrack, TheTrackAndItsMediaAreAsTheSettingsSay) {
+    SetInteger("TimeScale", 90);
+    simhost::SetProperty(track_, "FrameDuration", Value::Real(0.5));
+    ASSERT_TRUE(CreateTrack(40, 30));
+    Track track = reinterpret_cast<Track>(Integer("TrackHandle"));
+    Fixed width = 0, height = 0;
+    GetTrackDimensions(track, &width, &height);
+    EXPECT_EQ(width, 40 << 16);
+    EXPECT_EQ(height, 30 << 16);
+    EXPECT_EQ(GetTrackVolume(track), 0);
+    EXPECT_EQ(GetMediaTimeScale(TrackMedia()), 90);
+    HeldObject picture(NewPictureOf(8, 8, [](int, int) { return kRed; }));
+    simhost::Drawn().pictures.clear();
+    AddPicture(picture);
+    EXPECT_EQ(Integer("Lasterror"), 0);
+    ASSERT_EQ(simhost::Drawn().pictures.size(), 1u);
+    const simhost::DrawnPicture& drawn = simhost::Drawn().pictures[0];
+    EXPECT_EQ(drawn.picture, picture.get());
+    EXPECT_EQ(drawn.flag, 0u);
+    EXPECT_EQ(drawn.rect.top, 0);
+    EXPECT_EQ(drawn.rect.left, 0);
+    EXPECT_EQ(drawn.rect.bottom, 30);
+    EXPECT_EQ(drawn.rect.right, 40);
+    TimeValue duration = 0;
+    int16_t flags = -1;
+    ASSERT_EQ(GetMediaSample(TrackMedia(), nullptr, 0, nullptr, 0, nullptr, &duration, nullptr, nullptr, 0, nullptr,
+                             &flags),
+              noErr);
+    EXPECT_EQ(duration, 45);
+    EXPECT_EQ(flags, 0) << "a self-contained (sync) sample";
+    CloseTrack();
+    EXPECT_EQ(GetMediaDuration(TrackMedia()), 45);
+}
+
+// CreateTrack begins the media's edits and CloseTrack ends them; a track
+// abandoned by a new CreateTrack keeps its edits as they were.
+TEST_F(PictureTrack, CloseTrackEndsTheMediaEdits) {
+    ASSERT_TRUE(CreateTrack(8, 8));
+    Media first = TrackMedia();
+    EXPECT_TRUE(QTSubstituteMediaInEdits(first));
+    CloseTrack();
+    EXPECT_FALSE(QTSubstituteMediaInEdits(first));
+    ASSERT_TRUE(CreateTrack(8, 8));
+    Media second = TrackMedia();
+    ASSERT_TRUE(CreateTrack(8, 8));
+    EXPECT_TRUE(QTSubstituteMediaInEdits(second)) << "an abandoned track's edits are not ended";
+    CloseTrack();
+    EXPECT_FALSE(QTSubstituteMediaInEdits(TrackMedia()));
+}
+
+// Close, and a CreateTrack that makes nothing, leave the instance idle:
+// no track, no media, no movie, Lasterror 0 after Close.
+TEST_F(PictureTrack, CloseLeavesTheInstanceIdle) {
+    for (int32_t depth : {32, 3}) {  // a track made, and one refused for its depth
+        SetInteger("Depth", depth);
+        CreateTrack(8, 8);
+        EXPECT_NE(Integer("TrackHandle"), 0) << depth;
+        simhost::CallMethod(track_, "Close");
+        for (const char* zero : {"Lasterror", "TrackHandle", "MediaHandle"}) EXPECT_EQ(Integer(zero), 0) << zero;
+        EXPECT_EQ(simhost::GetProperty(track_, "Movie").object, nullptr);
+        SetCodec("rle ");
+    }
+}
+
+// A sample duration that is no 32-bit value is refused with -1 and adds
+// nothing; the largest one is taken.
+struct OutsideCase {
+    int32_t timeScale;
+    double frameDuration;
+    int32_t lastError;
+};
+
+class DurationLimits : public PictureTrack, public ::testing::WithParamInterface<OutsideCase> {};
+
+TEST_P(DurationLimits, AreThoseOfA32BitValue) {
+    SetInteger("TimeScale", GetParam().timeScale);
+    simhost::SetProperty(track_, "FrameDuration", Value::Real(GetParam().frameDuration));
+    ASSERT_TRUE(CreateTrack(8, 8));
+    HeldObject picture(NewPictureOf(8, 8, [](int, int) { return kWhite; }));
+    AddPicture(picture);
+    EXPECT_EQ(Integer("Lasterror"), GetParam().lastError);
+    EXPECT_EQ(SampleCount(), GetParam().lastError == 0 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Durations, DurationLimits,
+                         ::testing::Values(OutsideCase{0x40000000, 2.0, -1}, OutsideCase{715827883, -3.0, -1},
+                                           OutsideCase{INT32_MAX, 1.0, 0}));
+
+// CreateTrack with one QuickTime step failing at a time: it gives true only
+// with Lasterror 0 and a track that takes pictures; false leaves a track
+// that takes none.
+TEST_F(PictureTrack, CreateTrackIsTrueOnlyForATrackThatTakesPictures) {
+    HeldObject picture(NewPictureOf(8, 8, [](int x, int) { return x < 4 ? kRed : kBlue; }));
+    bool untouched = false;
+    for (int n = 1; n < 100 && !untouched; ++n) {
+        simhost::CallMethod(track_, "Close");
+        SetCodec("rle ");
+        int32_t before = QTSubstituteOperationCount();
+        QTSubstituteFailOperation(n);
+        bool created = CreateTrack(8, 8);
+        int32_t lastError = Integer("Lasterror");
+        untouched = QTSubstituteOperationCount() - before < n;
+        QTSubstituteFailOperation(0);
+        AddPicture(picture);
+        if (created) {
+            EXPECT_EQ(lastError, 0) << "failing operation " << n;
+            EXPECT_EQ(Integer("Lasterror"), 0) << "failing operation " << n;
+        } else {
+            EXPECT_EQ(Integer("Lasterror"), -1) << "failing operation " << n;
+        }
+    }
+    EXPECT_TRUE(untouched);
+}
+
+// A Boolean result is the byte 1 for true and 0 for false.
+TEST_F(PictureTrack, TheBooleanResultsAreOneOrZero) {
+    typedef uint8_t(KIVO_CALL * Create)(HostObject, HostObject, int32_t, int32_t);
+    typedef uint8_t(KIVO_CALL * Dialog)(HostObject, HostObject);
+    Create create = RegisteredFunction<Create>(
+        "QTPictureMovieTrackZVK", "CreateTrack(TargetMovie as movie, width as integer, height as integer) as boolean");
+    Dialog dialog =
+        RegisteredFunction<Dialog>("QTPictureMovieTrackZVK", "RequestSettingsDialog(pic as picture=nil) as boolean");
+    ASSERT_NE(create, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(create(track_, movie_, 8, 8), 1);
+    EXPECT_EQ(create(track_, nullptr, 8, 8), 0);
+    EXPECT_EQ(dialog(track_, nullptr), 1);
+    QTSubstituteSetCompressionDialogAnswer(kQTSubstituteDialogCancel, 0, 0, 0);
+    EXPECT_EQ(dialog(track_, nullptr), 0);
+}
+
 TEST_F(PictureTrack, AddsNothingOutsideARecordingTrack) {
     HeldObject picture(NewPictureOf(4, 4, [](int, int) { return kWhite; }));
     AddPicture(picture);
@@ -221,6 +356,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LaterChange{"larger frame", "rle ", 400, 300, -1, nullptr, 0, 24, 16, 8},
                       LaterChange{"smaller frame", "rle ", 10, 6, -1, nullptr, 0, 10, 6, 8},
                       LaterChange{"no frame", "rle ", 0, 16, -1, nullptr, -1, 0, 0, 0},
+                      LaterChange{"no rows", "rle ", 24, 0, -1, nullptr, -1, 0, 0, 0},
+                      LaterChange{"one row", "rle ", 24, 1, -1, nullptr, 0, 24, 1, 8},
+                      LaterChange{"one column", "rle ", 1, 16, -1, nullptr, 0, 1, 16, 8},
                       LaterChange{"negative frame", "rle ", -24, -16, -1, nullptr, -1, 0, 0, 0},
                       LaterChange{"depth", "rle ", -1, -1, 32, nullptr, 0, 24, 16, 8},
                       LaterChange{"to a compressor that needs less", "rle ", -1, -1, -1, "raw ", 0, 24, 16, 8},
@@ -264,6 +402,40 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogCase{"a negative depth is sign-extended", kQTSubstituteDialogConfirmWith,
                                  kAnimationCodecType, -1, 0x100, true, 0, "rle ", -1, 0x100},
                       DialogCase{"cancelled", kQTSubstituteDialogCancel, 0, 0, 0, false, scUserCancelled, "rle ", 32, 512}));
+
+// The dialog with one QuickTime step failing: without the dialog component
+// nothing changes and Lasterror is -1; SCSetInfo's answer is not read; a
+// failed SCRequestImageSettings is the Lasterror; a failed SCGetInfo gives
+// false with Lasterror 0 and takes nothing over.
+TEST_F(PictureTrack, TheDialogWithAStepFailing) {
+    struct Case {
+        const char* step;
+        bool taken;
+        int32_t lastError;  // 1: any non-zero result
+    };
+    const Case kCases[] = {{"OpenDefaultComponent", false, -1},
+                           {"SCSetInfo", true, 0},
+                           {"SCRequestImageSettings", false, 1},
+                           {"SCGetInfo", false, 0}};
+    for (int n = 1; n <= 4; ++n) {
+        const Case& c = kCases[n - 1];
+        SetCodec("rle ");
+        SetInteger("Depth", 32);
+        SetInteger("Quality", 512);
+        QTSubstituteSetCompressionDialogAnswer(kQTSubstituteDialogConfirmWith, kRawCodecType, 16, 0x300);
+        QTSubstituteFailOperation(n);
+        EXPECT_EQ(simhost::CallMethod(track_, "RequestSettingsDialog", {Value::Nil()}).boolean, c.taken) << c.step;
+        QTSubstituteFailOperation(0);
+        if (c.lastError == 1) {
+            EXPECT_NE(Integer("Lasterror"), 0) << c.step;
+        } else {
+            EXPECT_EQ(Integer("Lasterror"), c.lastError) << c.step;
+        }
+        EXPECT_EQ(Codec(), c.taken ? "raw " : "rle ") << c.step;
+        EXPECT_EQ(Integer("Depth"), c.taken ? 16 : 32) << c.step;
+        EXPECT_EQ(Integer("Quality"), c.taken ? 0x300 : 512) << c.step;
+    }
+}
 
 TEST_F(PictureTrack, AfterCloseTheDialogStartsFromFourSpaces) {
     simhost::CallMethod(track_, "Close");

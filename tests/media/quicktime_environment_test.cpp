@@ -1,6 +1,7 @@
 // QuickTime's environment: last error, Gestalt, polling, the connection
 // speed preference and access keys.
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "media_test.h"
@@ -53,11 +54,43 @@ INSTANTIATE_TEST_SUITE_P(Codes, GestaltSelectors,
                                            GestaltCase{"", 0x20202020}, GestaltCase{nullptr, 0x20202020},
                                            GestaltCase{"ab", 0x61622020}));
 
+// A code is taken from the host's Mac Roman copy of the string: the UTF-16
+// text of "a" and the copyright sign (U+00A9) asks for the selector 0x61A92020,
+// 0xA9 being the sign in Mac Roman (it has no ASCII form).
+TEST_F(Environment, ACodeIsTheHostsMacRomanCopyOfTheString) {
+    UnloadPlugin();
+    LoadMovoraThroughSpy();
+    SpyConvertsUtf16();
+    QTSubstituteSetGestalt(0x61A92020, 0x5678);
+    HeldString code(simhost::NewString(std::string("a\0\xA9\0", 4), kKIVOEncodingUTF16));
+    int32_t result = 0;
+    EXPECT_TRUE(Call("GestaltZVK", {Value::Str(code), Value::ByRef(&result)}).boolean);
+    EXPECT_EQ(result, 0x5678);
+}
+
 TEST_F(Environment, GestaltAnswersQuickTimesVersion) {
     HeldString code("qtim");
     int32_t version = 0;
     EXPECT_TRUE(Call("GestaltZVK", {Value::Str(code), Value::ByRef(&version)}).boolean);
     EXPECT_EQ(version, 0x07608000);
+}
+
+// A Boolean result is the byte 1 for true and 0 for false.
+TEST_F(Environment, TheBooleanResultsAreOneOrZero) {
+    typedef uint8_t(KIVO_CALL * Query)(HostString, int32_t*);
+    typedef uint8_t(KIVO_CALL * Store)(int32_t);
+    Query gestalt = RegisteredFunction<Query>("", "GestaltZVK(code as string, byref result as integer) as Boolean");
+    Store store = RegisteredFunction<Store>("", "QuickTimeSetUsersConnectionSpeedZVK(newspeed as integer) as boolean");
+    ASSERT_NE(gestalt, nullptr);
+    ASSERT_NE(store, nullptr);
+    HeldString known("qtim"), unknown("zzzz");
+    int32_t result = 0;
+    EXPECT_EQ(gestalt(known, &result), 1);
+    EXPECT_EQ(gestalt(unknown, &result), 0);
+    EXPECT_EQ(store(56000), 1);
+    QTSubstituteFailOperation(1);
+    EXPECT_EQ(store(56000), 0);
+    QTSubstituteFailOperation(0);
 }
 
 TEST_F(Environment, AnUnknownSelectorAnswersFalseAndLeavesTheVariable) {
@@ -94,6 +127,35 @@ TEST_F(Environment, ConnectionSpeedIsStoredAndReadBack) {
         EXPECT_TRUE(SetSpeed(speed));
         EXPECT_EQ(Speed(), speed);
     }
+}
+
+// What QuickTime keeps: preference 'cspd', a container whose one top-level
+// child is of type 'cspd' with id 1, its data the speed's four bytes in the
+// machine's order. Reading takes the first 'cspd' child whatever its id.
+TEST_F(Environment, TheSpeedIsAChildOfTypeCspdAndIdOne) {
+    const OSType kSpeed = QT_FOUR_CHAR('c', 's', 'p', 'd');
+    ASSERT_TRUE(SetSpeed(0x01020304));
+    QTAtomContainer stored = nullptr;
+    ASSERT_EQ(GetQuickTimePreference(kSpeed, &stored), noErr);
+    EXPECT_EQ(QTCountChildrenOfType(stored, kParentAtomIsContainer, kSpeed), 1);
+    QTAtom atom = QTFindChildByID(stored, kParentAtomIsContainer, kSpeed, 1, nullptr);
+    ASSERT_NE(atom, 0);
+    int32_t size = 0;
+    Ptr data = nullptr;
+    ASSERT_EQ(QTGetAtomDataPtr(stored, atom, &size, &data), noErr);
+    ASSERT_EQ(size, 4);
+    int32_t speed = 0;
+    std::memcpy(&speed, data, sizeof speed);
+    EXPECT_EQ(speed, 0x01020304);
+    QTDisposeAtomContainer(stored);
+
+    QTAtomContainer other = nullptr;
+    ASSERT_EQ(QTNewAtomContainer(&other), noErr);
+    int32_t written = 33600;
+    ASSERT_EQ(QTInsertChild(other, kParentAtomIsContainer, kSpeed, 7, 0, sizeof written, &written, nullptr), noErr);
+    ASSERT_EQ(SetQuickTimePreference(kSpeed, other), noErr);
+    QTDisposeAtomContainer(other);
+    EXPECT_EQ(Speed(), 33600);
 }
 
 TEST_F(Environment, ConnectionSpeedSurvivesANewQuickTimeSession) {
@@ -150,6 +212,35 @@ TEST_F(Environment, AccessKeysRegisterOnceAndUnregisterOnce) {
     EXPECT_EQ(KeyCall("QTUnregisterAccessKeyZVK", type, 0, key), 0);
     EXPECT_EQ(QTSubstituteAccessKeyCount("SDKey"), 0);
     EXPECT_LT(KeyCall("QTUnregisterAccessKeyZVK", type, 0, key), 0) << "an unknown key";
+}
+
+// What QuickTime keeps of a key registered through the plug-in: the type
+// as its Pascal string, the flags word as given, the key's text bytes alone
+// (no length byte, no NUL). The test finds it and takes it back through
+// QuickTime itself, from literals.
+TEST_F(Environment, AKeyReachesQuickTimeAsItsTypeItsFlagsAndItsBytes) {
+    const unsigned char kType[] = "\x05SDKey";
+    const char kKey[] = "0123-4567-89AB";
+    const int32_t kFlags = 0x00010000 | kAccessKeySystemFlag;
+    HeldString type("SDKey"), key(kKey);
+    ASSERT_EQ(KeyCall("QTRegisterAccessKeyZVK", type, kFlags, key), 0);
+    QTAtomContainer keys = nullptr;
+    ASSERT_EQ(QTGetAccessKeys(kType, kAccessKeySystemFlag, &keys), noErr);
+    ASSERT_EQ(QTCountChildrenOfType(keys, kParentAtomIsContainer, kAccessKeyAtomType), 1);
+    QTAtom atom = QTFindChildByIndex(keys, kParentAtomIsContainer, kAccessKeyAtomType, 1, nullptr);
+    int32_t size = 0;
+    Ptr data = nullptr;
+    ASSERT_EQ(QTGetAtomDataPtr(keys, atom, &size, &data), noErr);
+    EXPECT_EQ(std::string(data, static_cast<size_t>(size)), kKey);
+    QTDisposeAtomContainer(keys);
+    ASSERT_EQ(QTGetAccessKeys(kType, 0, &keys), noErr);
+    EXPECT_EQ(QTCountChildrenOfType(keys, kParentAtomIsContainer, kAccessKeyAtomType), 0) << "not an application key";
+    QTDisposeAtomContainer(keys);
+    Handle bytes = nullptr;
+    ASSERT_EQ(PtrToHand(kKey, &bytes, static_cast<Size>(std::strlen(kKey))), noErr);
+    EXPECT_EQ(QTUnregisterAccessKey(kType, kFlags, bytes), noErr);
+    DisposeHandle(bytes);
+    EXPECT_EQ(QTSubstituteAccessKeyCount(nullptr), 0);
 }
 
 TEST_F(Environment, NilTypeAndKeyAreEmptyText) {

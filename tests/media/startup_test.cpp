@@ -76,6 +76,71 @@ INSTANTIATE_TEST_SUITE_P(Versions, DefaultStripping,
                                            VersionCase{2019.03, false},
                                            VersionCase{std::numeric_limits<double>::quiet_NaN(), false}));
 
+// The host sees each record at the moment it is handed over: the readiness
+// is asked for before the first of them, and the folder item declarations
+// are already shortened when their extension arrives.
+TEST_F(MovoraStartUp, ReadinessAndShortenedDeclarationsComeBeforeAnyRegistration) {
+    settings().version = 5.9;
+    LoadMovoraThroughSpy();
+    const std::vector<SpiedCall>& calls = SpiedCalls();
+    ASSERT_EQ(calls.size(), 1u + 4 + 4 + 13);
+    EXPECT_EQ(calls[0].entry, "KIVOenterMovies");
+    const SpiedCall* folderItem = nullptr;
+    for (const SpiedCall& call : calls) {
+        if (call.entry == "PluginRegisterClassExtension" && call.name == "folderitem") folderItem = &call;
+    }
+    ASSERT_NE(folderItem, nullptr);
+    ASSERT_EQ(folderItem->declarations.size(), 8u);
+    EXPECT_EQ(folderItem->declarations[7], kWithoutDefaults);
+}
+
+// A host that lacks one registration entry still receives everything it can.
+class WithoutARegistrationEntry : public MediaTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WithoutARegistrationEntry, StartUpHandsOverTheOtherRecords) {
+    const std::string missing = GetParam();
+    simhost::MakeEntryMissing(missing);
+    LoadMovora();
+    size_t classes = 0, extensions = 0, methods = 0;
+    for (const simhost::Registration& r : simhost::Registrations()) {
+        if (r.kind == RecordKind::Class) ++classes;
+        if (r.kind == RecordKind::ClassExtension) ++extensions;
+        if (r.kind == RecordKind::ModuleMethod) ++methods;
+    }
+    EXPECT_EQ(classes, missing == "PluginRegisterClass" ? 0u : 4u);
+    EXPECT_EQ(extensions, missing == "PluginRegisterClassExtension" ? 0u : 4u);
+    EXPECT_EQ(methods, missing == "PluginRegisterMethod" ? 0u : 13u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, WithoutARegistrationEntry,
+                         ::testing::Values("PluginRegisterClass", "PluginRegisterClassExtension",
+                                           "PluginRegisterMethod"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// On an old host only the declaration with defaults gets a new buffer; the
+// other seven stay the text in the library's static data. Where that text
+// lies is seen relative to the extension's own record, which is where it
+// is in the library however the library is placed at each load.
+TEST_F(MovoraStartUp, DeclarationsWithoutDefaultsKeepTheirPlaceInStaticData) {
+    auto placesOnA = [this](double version) {
+        settings().version = version;
+        LoadMovora();
+        const ClassExtensionDefinition* folderItem = Extension("folderitem");
+        std::vector<ptrdiff_t> places;
+        for (uint32_t i = 0; folderItem != nullptr && i < folderItem->methodCount; ++i) {
+            places.push_back(folderItem->methods[i].declaration - reinterpret_cast<const char*>(folderItem));
+        }
+        UnloadPlugin();
+        simhost::ResetHost();
+        return places;
+    };
+    std::vector<ptrdiff_t> asStored = placesOnA(6.0), onAnOldHost = placesOnA(5.9);
+    ASSERT_EQ(asStored.size(), 8u);
+    ASSERT_EQ(onAnOldHost.size(), 8u);
+    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(onAnOldHost[i], asStored[i]) << "declaration " << i + 1;
+    EXPECT_NE(onAnOldHost[7], asStored[7]) << "the shortened declaration is a new buffer";
+}
+
 TEST_F(MovoraStartUp, AHostWithoutAVersionGetsTheShortenedDeclaration) {
     simhost::MakeEntryMissing("KIVOGetKXVersion");
     LoadMovora();

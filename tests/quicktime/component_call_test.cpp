@@ -97,4 +97,28 @@ TEST_F(ComponentCallTest, ComponentInfoGivesTheNameAsALengthPrefixedString) {
   DisposeHandle(info);
 }
 
+// The Component Manager keeps a copy of the name and information handles a
+// component is registered with and hands their bytes back as they were,
+// even a length byte that claims more than its handle holds.
+TEST_F(ComponentCallTest, ARegisteredComponentsNameAndInfoComeBackAsTheirHandlesHeldThem) {
+  const std::string kName("\x03" "ab", 3), kInfo("\x02" "hi", 3);
+  Handle name = nullptr, info = nullptr;
+  ASSERT_EQ(PtrToHand(kName.data(), &name, 3), noErr);
+  ASSERT_EQ(PtrToHand(kInfo.data(), &info, 3), noErr);
+  ComponentDescription description{FourCC("test"), FourCC("name"), FourCC("kivo"), 0, 0};
+  Component named = RegisterComponent(&description, &RecordingEntry, 0, name, info, nullptr);
+  ASSERT_NE(named, nullptr);
+  DisposeHandle(name);
+  DisposeHandle(info);
+  Handle gotName = NewHandle(0), gotInfo = NewHandle(0);
+  ASSERT_EQ(GetComponentInfo(named, nullptr, gotName, gotInfo, nullptr), noErr);
+  EXPECT_EQ(std::string(*gotName, static_cast<size_t>(GetHandleSize(gotName))), kName);
+  EXPECT_EQ(std::string(*gotInfo, static_cast<size_t>(GetHandleSize(gotInfo))), kInfo);
+  ASSERT_EQ(GetComponentInfo(component_, nullptr, gotName, gotInfo, nullptr), noErr);
+  EXPECT_EQ(GetHandleSize(gotName), 0) << "registered without a name";
+  EXPECT_EQ(GetHandleSize(gotInfo), 0);
+  DisposeHandle(gotName);
+  DisposeHandle(gotInfo);
+}
+
 }  // namespace

@@ -48,6 +48,23 @@ TEST_F(DataHandlerTest, AReferenceWithoutExtensionsIsTheRecordAlone) {
   EXPECT_EQ(size, static_cast<int32_t>(sizeof bytes_));
 }
 
+// The handlers read only: opening one to write as well is refused, and
+// leaves no handler open.
+TEST_F(DataHandlerTest, AHandlerAskedToWriteIsRefused) {
+  Handle ref = PointerDataRef(bytes_, sizeof bytes_);
+  for (int32_t flags : {int32_t{kDataHCanWrite}, int32_t{kDataHCanRead | kDataHCanWrite}}) {
+    ComponentInstance writer = reinterpret_cast<ComponentInstance>(1);
+    EXPECT_EQ(OpenADataHandler(ref, PointerDataHandlerSubType, nullptr, 0, nullptr, flags, &writer), permErr) << flags;
+    EXPECT_EQ(writer, nullptr);
+  }
+  ComponentInstance reader = nullptr;
+  EXPECT_EQ(OpenADataHandler(ref, PointerDataHandlerSubType, nullptr, 0, nullptr,
+                             kDataHCanRead | kDataHSpecialRead, &reader), noErr);
+  CloseComponent(reader);
+  DisposeHandle(ref);
+  EXPECT_EQ(QTSubstituteLiveCount(kQTSubstituteLiveDataHandlers), 1) << "the fixture's own";
+}
+
 TEST_F(DataHandlerTest, TheNameFollowsTheRecordAndOtherExtensionsAreAtoms) {
   Attach("\x09video/mp4", kDataRefExtensionMIMEType);
   Attach("\x05" "a.mov", kDataRefExtensionFileName);

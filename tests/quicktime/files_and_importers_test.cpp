@@ -117,6 +117,30 @@ TEST_F(Files, AMovieFileOpensAMovieThatOutlivesItsReferenceNumber) {
   DisposeMovie(movie);
 }
 
+// A movie file's movie is in its data fork: resource id 0 (the first movie)
+// and movieInDataForkResID (-1) find it, and on return the id is -1; any
+// other id names a movie resource the file does not have.
+TEST_F(Files, TheMovieOfAFileIsFoundByResourceIdZeroOrTheDataFork) {
+  FSSpec spec;
+  ASSERT_EQ(SpecFor(FixturePath("animation-rle.mov"), &spec), noErr);
+  int16_t refNum = 0;
+  ASSERT_EQ(OpenMovieFile(&spec, &refNum, fsRdPerm), noErr);
+  for (int16_t asked : {int16_t{0}, int16_t{-1}, int16_t{1}, int16_t{128}}) {
+    Movie movie = nullptr;
+    int16_t resId = asked;
+    OSErr err = NewMovieFromFile(&movie, refNum, &resId, nullptr, 0, nullptr);
+    if (asked == 0 || asked == -1) {
+      EXPECT_EQ(err, noErr) << asked;
+      EXPECT_EQ(resId, -1) << asked;
+      DisposeMovie(movie);
+    } else {
+      EXPECT_EQ(err, -192) << asked;  // resNotFound
+      EXPECT_EQ(movie, nullptr) << asked;
+    }
+  }
+  CloseMovieFile(refNum);
+}
+
 TEST_F(Files, AFileThatHoldsNoMovieOpensButMakesNone) {
   for (const char* name : {"truncated.mov", "notes.txt", "empty.bin", "picture.png"}) {
     FSSpec spec;

@@ -137,6 +137,20 @@ TEST_P(MovieFileTest, PropertiesNameTheURLAndMakeTheMovieActive) {
   DisposeMovie(movie);
 }
 
+// Output records that are counted but not given cannot be written: the
+// call is refused and makes no movie.
+TEST_P(MovieFileTest, CountedOutputPropertiesThatAreNotThereAreRefused) {
+  std::string url = FixtureUrl(GetParam());
+  CFURLRef cfUrl = CFURLCreateWithBytes(nullptr, reinterpret_cast<const uint8_t*>(url.data()),
+                                        static_cast<CFIndex>(url.size()), kCFStringEncodingASCII, nullptr);
+  QTNewMoviePropertyElement location{kQTPropertyClass_DataLocation, kQTDataLocationPropertyID_CFURL, sizeof cfUrl,
+                                     &cfUrl, 0};
+  Movie movie = reinterpret_cast<Movie>(1);
+  EXPECT_EQ(NewMovieFromProperties(1, &location, 1, nullptr, &movie), paramErr);
+  EXPECT_EQ(movie, nullptr);
+  CFRelease(cfUrl);
+}
+
 TEST_P(MovieFileTest, AMovieInAHandleIsCopiedAndTheHandleMayGo) {
   Handle data = NewHandleWith(bytes_.data(), static_cast<Size>(bytes_.size()));
   Movie movie = nullptr;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@ struct Arrival {
     int32_t words[kRecordedWords] = {};
     // For CallComponent: the parameter block its second argument addresses.
     int16_t what = 0;
+    uint8_t flags = 0xEE;
     uint8_t paramSize = 0;
     int32_t params[kRecordedWords] = {};
 };
@@ -43,6 +45,7 @@ extern "C" int32_t __attribute__((cdecl)) KivoRecordArrival(const int32_t* argum
     if (selector == kCallComponentSelector && g_readBlock) {
         const auto* block = reinterpret_cast<const qt::ComponentParameters*>(arguments[1]);
         g_arrival.what = block->what;
+        g_arrival.flags = block->flags;
         g_arrival.paramSize = block->paramSize;
         std::memcpy(g_arrival.params, block->params, std::min<size_t>(block->paramSize, sizeof g_arrival.params));
     }
@@ -70,8 +73,13 @@ asm(".text\n"
     "  addl $12, %esp\n"
     "  ret\n");
 
-// This program is its own QuickTime.
+// This program is its own QuickTime, unless a test says QuickTime is missing.
+namespace {
+bool g_quickTimeThere = true;
+}
+
 bool qt::ReachQuickTime() {
+    if (!g_quickTimeThere) return false;
     g_dispatcher = reinterpret_cast<void*>(&KivoRecordingDispatcher);
     return true;
 }
@@ -129,20 +137,50 @@ std::vector<std::string> ParameterNames(std::string declaration) {
     return names;
 }
 
+// What a call answers, as a number: a reference by its address; nothing for
+// an operation without a result.
+enum class ResultKind { kNone, kReference, kValue };
+
+template <typename Result, typename... Parameters, size_t... I>
+int64_t AnswerToWords(Result (*call)(Parameters...), std::index_sequence<I...>) {
+    if constexpr (std::is_void_v<Result>) {
+        call(ArgumentOf<Parameters>(ArgumentWord(I))...);
+        return 0;
+    } else if constexpr (std::is_pointer_v<Result>) {
+        return reinterpret_cast<intptr_t>(call(ArgumentOf<Parameters>(ArgumentWord(I))...));
+    } else {
+        return static_cast<int64_t>(call(ArgumentOf<Parameters>(ArgumentWord(I))...));
+    }
+}
+
+template <typename Result, typename... Parameters>
+int64_t Answer(Result (*call)(Parameters...)) {
+    return AnswerToWords(call, std::index_sequence_for<Parameters...>());
+}
+
+template <typename Result, typename... Parameters>
+constexpr ResultKind KindOf(Result (*)(Parameters...)) {
+    if constexpr (std::is_void_v<Result>) return ResultKind::kNone;
+    if constexpr (std::is_pointer_v<Result>) return ResultKind::kReference;
+    return ResultKind::kValue;
+}
+
 struct Row {
     const char* name;
     int64_t tableSelector;
     const char* parameters;
     Expected (*probe)();
+    int64_t (*answer)();  // the call made with the probe's words, and its answer
+    ResultKind kind;
 };
 
 #define ABI_OPERATION_ROW(result, name, selector, parameters, arguments, missing) \
-    {#name, selector, #parameters, [] { return Probe(&qt::name); }},
+    {#name, selector, #parameters, [] { return Probe(&qt::name); }, [] { return Answer(&qt::name); }, KindOf(&qt::name)},
 const Row kOperations[] = {MOVORA_QUICKTIME_OPERATIONS(ABI_OPERATION_ROW)};
 #undef ABI_OPERATION_ROW
 
 #define ABI_COMPONENT_ROW(result, name, selector, parameters, arguments, missing) \
-    {#name, selector, #parameters, [] { return Probe(&qt::name); }},
+    {#name, selector, #parameters, [] { return Probe(&qt::name); }, [] { return Answer(&qt::name); }, KindOf(&qt::name)},
 const Row kComponentCalls[] = {MOVORA_COMPONENT_CALLS(ABI_COMPONENT_ROW)};
 #undef ABI_COMPONENT_ROW
 
@@ -167,6 +205,33 @@ TEST_P(Operations, ReachTheDispatcherWithTheSdksSelectorAndTheArgumentsInOrder) 
 
 INSTANTIATE_TEST_SUITE_P(Movora, Operations, ::testing::ValuesIn(kOperations), RowName);
 
+// The operations and component calls that answer a value rather than a
+// result code, as QuickTime documents them: a size, an atom, a count, a
+// fixed-point ratio, a duration, a Boolean, a time scale, a volume, a
+// version. Every other one answers a result code.
+const std::set<std::string> kAnswerAValue = {
+    "GetHandleSize", "QTFindChildByIndex", "CountComponents", "FixRatio", "GetMediaDuration", "LockPixels",
+    "GetMovieTimeScale", "GetMovieDuration", "GetMovieVolume", "GetComponentVersion", "MCIsEditingEnabled"};
+
+// While QuickTime is missing, a call reaches no dispatcher and answers
+// without effect: qtmlUninitialized (-2095) where a result code is due,
+// null for a reference, 0 for a value.
+void ExpectTheAnswerWithoutQuickTime(const Row& row) {
+    g_quickTimeThere = false;
+    qt::g_dispatcher = nullptr;
+    g_arrival = Arrival{};
+    int64_t answer = row.answer();
+    g_quickTimeThere = true;
+    EXPECT_EQ(g_arrival.selector, 0u) << "nothing reached a dispatcher";
+    if (row.kind == ResultKind::kReference || kAnswerAValue.count(row.name) != 0) {
+        EXPECT_EQ(answer, 0);
+    } else if (row.kind == ResultKind::kValue) {
+        EXPECT_EQ(answer, -2095);
+    }
+}
+
+TEST_P(Operations, AnswerWithoutEffectWhileQuickTimeIsMissing) { ExpectTheAnswerWithoutQuickTime(GetParam()); }
+
 class ComponentCalls : public ::testing::TestWithParam<Row> {};
 
 TEST_P(ComponentCalls, BuildTheSdksBlockAndGoThroughCallComponent) {
@@ -181,6 +246,7 @@ TEST_P(ComponentCalls, BuildTheSdksBlockAndGoThroughCallComponent) {
     EXPECT_EQ(g_arrival.selector, kCallComponentSelector) << "EAX at the dispatcher";
     EXPECT_EQ(g_arrival.words[0], expected.words[0]) << "the instance";
     EXPECT_EQ(g_arrival.what, fact->second.what);
+    EXPECT_EQ(g_arrival.flags, 0) << "the block's flags byte";
     EXPECT_EQ(g_arrival.paramSize, 4 * fact->second.parameters.size());
     for (size_t i = 1; i < expected.words.size(); ++i) {
         EXPECT_EQ(static_cast<uint32_t>(g_arrival.params[i - 1]) & expected.masks[i],
@@ -190,5 +256,7 @@ TEST_P(ComponentCalls, BuildTheSdksBlockAndGoThroughCallComponent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Movora, ComponentCalls, ::testing::ValuesIn(kComponentCalls), RowName);
+
+TEST_P(ComponentCalls, AnswerWithoutEffectWhileQuickTimeIsMissing) { ExpectTheAnswerWithoutQuickTime(GetParam()); }
 
 }  // namespace

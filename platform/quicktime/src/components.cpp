@@ -82,13 +82,20 @@ constexpr auto CallersByArity(std::index_sequence<N...>) {
 
 constexpr int kMaxParameterWords = 16;
 
+// Text as a length-prefixed string; no text gives no bytes at all.
+std::string PascalBytes(const std::string& text) {
+  if (text.empty()) return std::string();
+  size_t length = std::min<size_t>(text.size(), 255);
+  return static_cast<char>(length) + text.substr(0, length);
+}
+
 }  // namespace
 
 Component RegisterComponentEntry(const ComponentDescription& description, ComponentRoutineProcPtr entry,
                                  const std::string& name, const std::string& info, bool builtIn,
                                  FailedAnswerProc failedAnswer) {
-  auto record =
-      std::make_unique<ComponentRecord>(ComponentRecord{description, name, info, entry, builtIn, failedAnswer});
+  auto record = std::make_unique<ComponentRecord>(
+      ComponentRecord{description, PascalBytes(name), PascalBytes(info), entry, builtIn, failedAnswer});
   Component component = record.get();
   TheRegistry().components.push_back(std::move(record));
   return component;
@@ -237,15 +244,12 @@ QT_API(int32_t) CountComponents(ComponentDescription* looking) {
 
 namespace {
 
-// A component without the text leaves the handle empty.
-OSErr PutPascalString(Handle h, const std::string& text) {
+// The handle gets the component's bytes; a component without them leaves it empty.
+OSErr PutBytes(Handle h, const std::string& bytes) {
   if (!h) return noErr;
-  if (text.empty()) return qts::ResizeHandle(h, 0);
-  size_t length = std::min<size_t>(text.size(), 255);
-  OSErr err = qts::ResizeHandle(h, static_cast<Size>(length + 1));
+  OSErr err = qts::ResizeHandle(h, static_cast<Size>(bytes.size()));
   if (err != noErr) return err;
-  (*h)[0] = static_cast<char>(length);
-  std::copy(text.begin(), text.begin() + static_cast<long>(length), *h + 1);
+  std::copy(bytes.begin(), bytes.end(), *h);
   return noErr;
 }
 
@@ -261,8 +265,8 @@ QT_API(OSErr) GetComponentInfo(Component aComponent, ComponentDescription* cd, H
         (componentInfo && !qts::IsLiveHandle(componentInfo)))
       return nilHandleErr;
     if (cd) *cd = record->description;
-    if (OSErr err = PutPascalString(componentName, record->name)) return err;
-    return PutPascalString(componentInfo, record->info);
+    if (OSErr err = PutBytes(componentName, record->name)) return err;
+    return PutBytes(componentInfo, record->info);
   });
 }
 
@@ -335,12 +339,17 @@ QT_API(Component) RegisterComponent(ComponentDescription* cd, ComponentRoutinePr
   (void)componentIcon;
   return qts::Operation(ErrorFamily::kNone, Component{nullptr}, [&]() -> Component {
     if (!cd || !componentEntryPoint) return nullptr;
-    auto text = [](Handle h) {
-      if (!qts::IsLiveHandle(h) || qts::HandleBytes(h) < 1) return std::string();
-      size_t length = std::min<size_t>(static_cast<uint8_t>((*h)[0]), static_cast<size_t>(qts::HandleBytes(h) - 1));
-      return std::string(*h + 1, length);
+    // The Component Manager keeps a copy of each handle's bytes, which
+    // GetComponentInfo hands back as they were.
+    auto bytes = [](Handle h) {
+      if (!qts::IsLiveHandle(h)) return std::string();
+      return std::string(*h, static_cast<size_t>(qts::HandleBytes(h)));
     };
-    return qts::RegisterComponentEntry(*cd, componentEntryPoint, text(componentName), text(componentInfo), false);
+    Component component = qts::RegisterComponentEntry(*cd, componentEntryPoint, "", "", false);
+    ComponentRecord* record = qts::FindComponentRecord(component);
+    record->name = bytes(componentName);
+    record->info = bytes(componentInfo);
+    return component;
   });
 }
 

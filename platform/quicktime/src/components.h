@@ -14,7 +14,10 @@ typedef ComponentResult (*FailedAnswerProc)(int16_t what);
 
 struct ComponentRecord {
   ComponentDescription description;
-  std::string name;  // as text; handed out as a length-prefixed string
+  // The bytes GetComponentInfo hands out: QuickTime's own components give a
+  // length-prefixed string; a registered component gives the bytes of the
+  // handle it was registered with, as they were.
+  std::string name;
   std::string info;
   ComponentRoutineProcPtr entry;
   bool builtIn;
@@ -32,6 +35,7 @@ namespace qts {
 // The manufacturer code of the components QuickTime itself provides.
 constexpr OSType kQuickTimeManufacturer = QT_FOUR_CHAR('a', 'p', 'p', 'l');
 
+// A component of QuickTime's own, with its name and information as text.
 Component RegisterComponentEntry(const ComponentDescription& description, ComponentRoutineProcPtr entry,
                                  const std::string& name, const std::string& info, bool builtIn,
                                  FailedAnswerProc failedAnswer = nullptr);

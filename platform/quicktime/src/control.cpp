@@ -130,6 +130,11 @@ QT_ENTRY(int32_t) QTSubstituteMovieFlags(Movie theMovie) {
   return movie ? movie->flags : 0;
 }
 
+QT_ENTRY(Boolean) QTSubstituteMediaInEdits(Media theMedia) {
+  MediaRecord* media = qts::FindMedia(theMedia);
+  return media && media->editing ? 1 : 0;
+}
+
 QT_ENTRY(OSType) QTSubstituteMovieDataRefType(Movie theMovie) {
   MovieRecord* movie = qts::FindMovie(theMovie);
   return movie ? movie->dataRef.type : 0;

@@ -157,10 +157,14 @@ QT_API(OSErr) OpenADataHandler(Handle dataRef, OSType dataHandlerSubType, Handle
   (void)anchorDataRef;  // references here are absolute: nothing to resolve against
   (void)anchorDataRefType;
   (void)tb;
-  (void)flags;  // every handler here reads only
   return qts::Operation(qts::ErrorFamily::kMovies, OSErr{memFullErr}, [&]() -> OSErr {
     if (!dh) return paramErr;
     *dh = nullptr;
+    // Every handler here reads only: one asked to write as well is refused.
+    if ((flags & kDataHCanWrite) != 0) {
+      qts::SetMoviesError(permErr);
+      return permErr;
+    }
     ComponentDescription looking{DataHandlerType, dataHandlerSubType, 0, 0, 0};
     Component handler = qts::FindNext(nullptr, &looking);
     OSErr err = handler ? qts::OpenInstance(handler, dh) : OSErr{noDataHandler};

@@ -15,6 +15,7 @@ namespace qts {
 namespace {
 
 constexpr OSErr kBadReferenceNumber = -51;  // rfNumErr
+constexpr OSErr kResourceNotFound = -192;  // resNotFound
 constexpr int16_t kMovieInDataForkResId = -1;
 
 struct OpenFile {
@@ -64,6 +65,10 @@ OSErr NewFromFile(Movie* movie, int16_t refNum, int16_t* resId, StringPtr resNam
   if (resName) resName[0] = 0;
   auto open = OpenFiles().find(refNum);
   if (open == OpenFiles().end()) return kBadReferenceNumber;
+  // A movie file here keeps its movie in the data fork and has no movie
+  // resources: 0 (the first movie) and movieInDataForkResID find it, any
+  // other resource id names a resource that is not there.
+  if (resId && *resId != 0 && *resId != kMovieInDataForkResId) return kResourceNotFound;
   std::unique_ptr<ByteSource> source = FileBytes(open->second.path);
   if (!source) return fnfErr;
   MovieInfo info;

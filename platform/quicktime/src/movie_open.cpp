@@ -186,10 +186,15 @@ QT_API(OSErr) NewMovieFromHandle(Movie* theMovie, Handle h, int16_t newMovieFlag
 QT_API(OSStatus) NewMovieFromProperties(ItemCount inputPropertyCount, QTNewMoviePropertyElement* inputProperties,
                                         ItemCount outputPropertyCount, QTNewMoviePropertyElement* outputProperties,
                                         Movie* theMovie) {
-  (void)outputPropertyCount;  // no output property is known here
-  (void)outputProperties;
   return qts::Operation(ErrorFamily::kMovies, OSStatus{memFullErr}, [&] {
-    OSStatus err = qts::NewFromProperties(inputPropertyCount, inputProperties, theMovie);
+    // No output property is known here, but output records that are counted
+    // must be there to be written.
+    OSStatus err = paramErr;
+    if (outputPropertyCount == 0 || outputProperties) {
+      err = qts::NewFromProperties(inputPropertyCount, inputProperties, theMovie);
+    } else if (theMovie) {
+      *theMovie = nullptr;
+    }
     qts::SetMoviesError(static_cast<OSErr>(err));
     return err;
   });
