@@ -271,8 +271,12 @@ void ReadEnvironment() {
 }
 
 // The dictionary as the usual host sees the plug-ins.
+// The host is started but no input run: an input's end forgets what the
+// plug-ins registered.
 void WriteDictionary(const char* path) {
-    RunInput(nullptr, 0);
+    StartQuickTime();
+    StartHost(fuzz::ReadStartUp(nullptr, 0));
+    StartPlugins();
     std::ofstream(path) << fuzz::Dictionary(fuzz::ReadRegistrations());
 }
 
