@@ -1,7 +1,8 @@
 // What every QuickTime conformance test shares: a fresh QuickTime with its
 // preferences in a folder of the test's own, a check at the end that nothing
 // was left live, and the movie fixtures with ffprobe's figures.
-#pragma once
+#ifndef KIVO_TESTS_QUICKTIME_QUICKTIME_TEST_H
+#define KIVO_TESTS_QUICKTIME_QUICKTIME_TEST_H
 
 #include <gtest/gtest.h>
 
@@ -36,3 +37,5 @@ Handle NewHandleWith(const void* bytes, Size size);
 constexpr OSType FourCC(const char (&text)[5]) { return QT_FOUR_CHAR(text[0], text[1], text[2], text[3]); }
 
 extern const char* const kMovieFixtures[4];
+
+#endif

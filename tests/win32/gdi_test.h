@@ -1,7 +1,8 @@
 // What every Windows API conformance test shares: handles that are audited at
 // the end of each test, DIB sections with readable pixels, and the bitmaps
 // that the test executable carries.
-#pragma once
+#ifndef KIVO_TESTS_WIN32_GDI_TEST_H
+#define KIVO_TESTS_WIN32_GDI_TEST_H
 
 #include <windows.h>
 
@@ -56,3 +57,5 @@ class GdiTest : public ::testing::Test {
  private:
   std::vector<HGDIOBJ> made_;
 };
+
+#endif

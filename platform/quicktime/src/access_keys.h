@@ -1,6 +1,7 @@
 // Access keys that unlock protected media, registered by type for the
 // process.
-#pragma once
+#ifndef QTS_ACCESS_KEYS_H
+#define QTS_ACCESS_KEYS_H
 
 #include <stdint.h>
 
@@ -10,3 +11,5 @@ int32_t RegisteredAccessKeyCount(const char* type);  // null: all types
 void ForgetAccessKeys();
 
 }  // namespace qts
+
+#endif

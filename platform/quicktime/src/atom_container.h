@@ -1,7 +1,8 @@
 // QuickTime atom containers: a handle holding a 12-byte header and a tree of
 // QT atoms under a root atom. Every call re-reads the structure from the
 // handle's bytes and refuses one that does not hold together.
-#pragma once
+#ifndef QTS_ATOM_CONTAINER_H
+#define QTS_ATOM_CONTAINER_H
 
 #include <stdint.h>
 
@@ -23,3 +24,5 @@ OSErr InsertAtomChild(QTAtomContainer container, QTAtom parentAtom, QTAtomType t
                       int16_t index, int32_t dataSize, const void* data, QTAtom* newAtom);
 
 }  // namespace qts
+
+#endif

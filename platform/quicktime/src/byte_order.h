@@ -1,6 +1,7 @@
 // Big-endian fields, as QuickTime's atoms store them on disk and in
 // containers.
-#pragma once
+#ifndef QTS_BYTE_ORDER_H
+#define QTS_BYTE_ORDER_H
 
 #include <stdint.h>
 
@@ -25,3 +26,5 @@ inline void WriteBig16(uint8_t* p, uint16_t v) {
 }
 
 }  // namespace qts
+
+#endif

@@ -1,7 +1,8 @@
 // Where a movie's bytes come from: memory the caller keeps in place, a copy
 // owned with the movie, a live handle, or a file. Every read is checked
 // against the source's current size.
-#pragma once
+#ifndef QTS_BYTE_SOURCE_H
+#define QTS_BYTE_SOURCE_H
 
 #include <stdint.h>
 
@@ -28,3 +29,5 @@ std::unique_ptr<ByteSource> HandleBytesSource(Handle h);  // follows the handle 
 std::unique_ptr<ByteSource> FileBytes(const std::string& path);  // null when it does not open
 
 }  // namespace qts
+
+#endif

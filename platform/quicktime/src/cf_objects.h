@@ -1,6 +1,7 @@
 // CoreFoundation strings and URLs: reference-counted objects, each freed by
 // the release that drops its last reference.
-#pragma once
+#ifndef QTS_CF_OBJECTS_H
+#define QTS_CF_OBJECTS_H
 
 #include <stdint.h>
 
@@ -18,3 +19,5 @@ int32_t LiveCFObjectCount();
 void ReleaseAllCFObjects();
 
 }  // namespace qts
+
+#endif

@@ -1,5 +1,6 @@
 // Registration of the built-in image compressor and decompressor components.
-#pragma once
+#ifndef QTS_CODEC_COMPONENTS_H
+#define QTS_CODEC_COMPONENTS_H
 
 namespace qts {
 
@@ -8,3 +9,5 @@ void RegisterStandardCompressionComponent();
 void ResetCompressionDialogScript();
 
 }  // namespace qts
+
+#endif

@@ -2,7 +2,8 @@
 // each indexed depth (1, 2, 4 and 8 bits), and the nearest entry to a colour.
 // Entry 0 is white and the last entry black at every depth, as QuickDraw's
 // tables have them; a 1-bit pixel of 1 is black.
-#pragma once
+#ifndef QTS_COLOR_TABLES_H
+#define QTS_COLOR_TABLES_H
 
 #include <stdint.h>
 
@@ -30,3 +31,5 @@ class Palette {
 const Palette* StandardPalette(int depth);
 
 }  // namespace qts
+
+#endif

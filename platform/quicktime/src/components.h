@@ -1,6 +1,7 @@
 // The Component Manager: a registry of components, each an entry routine that
 // receives every request of its instances as a parameter block.
-#pragma once
+#ifndef QTS_COMPONENTS_H
+#define QTS_COMPONENTS_H
 
 #include <stdint.h>
 
@@ -83,3 +84,5 @@ int32_t FirstParameter(const ComponentParameters* params);
 bool AnswerStandardRequest(const ComponentParameters* params, int32_t version, ComponentResult* result);
 
 }  // namespace qts
+
+#endif

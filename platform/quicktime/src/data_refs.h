@@ -5,7 +5,8 @@
 // length-prefixed string (possibly empty), then each other extension as an
 // atom of a big-endian size (counting its 8-byte header), a big-endian type
 // and the extension's bytes.
-#pragma once
+#ifndef QTS_DATA_REFS_H
+#define QTS_DATA_REFS_H
 
 #include <stdint.h>
 
@@ -43,3 +44,5 @@ OSErr OpenDataRefSource(const DataRef& ref, std::unique_ptr<ByteSource>* source)
 bool FileUrlToPath(const std::string& url, std::string* path);
 
 }  // namespace qts
+
+#endif

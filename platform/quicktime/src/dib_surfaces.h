@@ -2,7 +2,8 @@
 // over them: the pixels of direct-colour offscreen worlds, so that GDI and
 // the host draw into a world in place. Kept apart from QuickTime's own
 // declarations, whose names the Windows headers must not meet.
-#pragma once
+#ifndef QTS_DIB_SURFACES_H
+#define QTS_DIB_SURFACES_H
 
 #include <stdint.h>
 
@@ -21,3 +22,5 @@ bool CreateDibSurface(int32_t width, int32_t height, int32_t bitsPerPixel, DibSu
 void DestroyDibSurface(DibSurface* surface);
 
 }  // namespace qts
+
+#endif

@@ -1,6 +1,7 @@
 // The error state that QuickTime keeps between calls: the Memory Manager's
 // MemError and the Movie Toolbox's last and sticky errors.
-#pragma once
+#ifndef QTS_ERRORS_H
+#define QTS_ERRORS_H
 
 #include "qt_api.h"
 
@@ -19,3 +20,5 @@ void ClearStickyMoviesError();
 void ResetErrors();
 
 }  // namespace qts
+
+#endif

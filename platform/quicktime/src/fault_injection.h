@@ -1,6 +1,7 @@
 // Counting operations and failing the n-th one on request, so that tests can
 // walk every failure path of a client.
-#pragma once
+#ifndef QTS_FAULT_INJECTION_H
+#define QTS_FAULT_INJECTION_H
 
 #include <stdint.h>
 
@@ -13,3 +14,5 @@ int32_t OperationCount();
 void ResetFaultInjection();
 
 }  // namespace qts
+
+#endif

@@ -1,7 +1,8 @@
 // What kind of file a file is, as QuickTime for Windows judges it: by its
 // first bytes when they are recognisable, otherwise by its name's extension.
 // Importers use the same recognisers to say whether they can read a file.
-#pragma once
+#ifndef QTS_FILE_KINDS_H
+#define QTS_FILE_KINDS_H
 
 #include <stdint.h>
 
@@ -26,3 +27,5 @@ OSType FileTypeForName(const std::string& path);
 constexpr OSType kUnknownFileType = QT_FOUR_CHAR('?', '?', '?', '?');
 
 }  // namespace qts
+
+#endif

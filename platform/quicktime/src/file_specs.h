@@ -1,7 +1,8 @@
 // File specifications over native paths: a spec names a folder this
 // QuickTime has met (by number) and a leaf name, so that it can also name a
 // file that does not exist yet.
-#pragma once
+#ifndef QTS_FILE_SPECS_H
+#define QTS_FILE_SPECS_H
 
 #include <string>
 
@@ -23,3 +24,5 @@ bool IsReadOnlyFile(const std::string& path);
 bool AliasPath(Handle alias, std::string* path);
 
 }  // namespace qts
+
+#endif

@@ -1,5 +1,6 @@
 // Gestalt: the selectors this QuickTime answers, a setting tests can change.
-#pragma once
+#ifndef QTS_GESTALT_H
+#define QTS_GESTALT_H
 
 #include "qt_api.h"
 
@@ -12,3 +13,5 @@ void RemoveGestaltResponse(OSType selector);
 void ResetGestalt();
 
 }  // namespace qts
+
+#endif

@@ -2,7 +2,8 @@
 // port and the main device current, and draws movies through a port of its
 // own, which it leaves current after servicing a movie, as drawing does; a
 // client that must keep its port saves and restores it around the call.
-#pragma once
+#ifndef QTS_GRAPHICS_PORT_H
+#define QTS_GRAPHICS_PORT_H
 
 #include "qt_api.h"
 
@@ -18,3 +19,5 @@ void MakeCurrent(CGrafPtr port, GDHandle device);
 void ResetGraphicsPort();
 
 }  // namespace qts
+
+#endif

@@ -2,7 +2,8 @@
 // direct-colour worlds of 24 and 32 bits a Windows device context over the
 // same memory. Every live world is registered, so that a stale or foreign
 // port, pixel map or bit map is refused instead of followed.
-#pragma once
+#ifndef QTS_GWORLDS_H
+#define QTS_GWORLDS_H
 
 #include <stdint.h>
 
@@ -57,3 +58,5 @@ Rgb RepresentableColor(const GWorldRecord& world, Rgb color);
 void SetQuickDrawError(OSErr err);
 
 }  // namespace qts
+
+#endif

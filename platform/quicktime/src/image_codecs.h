@@ -2,7 +2,8 @@
 // offscreen world's pixels and writes one compressed image. A compressor
 // names the depths it takes, the most bytes an image can need, and how many
 // bytes a colour table adds to the image description.
-#pragma once
+#ifndef QTS_IMAGE_CODECS_H
+#define QTS_IMAGE_CODECS_H
 
 #include <stdint.h>
 
@@ -70,3 +71,5 @@ int64_t AnimationMaxSize(int32_t width, int32_t height, int depth);
 bool CompressAnimation(const ImageToCompress& image, BoundedWriter& out);
 
 }  // namespace qts
+
+#endif

@@ -8,7 +8,8 @@
 // So that a disposed object is always recognised, the registries keep what
 // they dispose of (without its contents) until the next reset: its address is
 // never handed out again.
-#pragma once
+#ifndef QTS_LIFETIMES_H
+#define QTS_LIFETIMES_H
 
 #include <stdint.h>
 
@@ -47,3 +48,5 @@ Record* Checked(Record* found, ObjectKind kind, const void* reference) {
 }
 
 }  // namespace qts
+
+#endif

@@ -1,7 +1,8 @@
 // Memory Manager handles and pointers. A handle addresses its block's master
 // pointer, which addresses the bytes; every live handle and pointer is
 // registered, so that a stale or foreign one is refused instead of followed.
-#pragma once
+#ifndef QTS_MEMORY_H
+#define QTS_MEMORY_H
 
 #include <stdint.h>
 
@@ -39,3 +40,5 @@ int32_t LivePointerCount();
 void DisposeAllMemory();
 
 }  // namespace qts
+
+#endif

@@ -3,7 +3,8 @@
 // play options, editing with one level of undo, its bounds with a control bar
 // of fixed height, and one action filter that sees every action before the
 // controller acts on it.
-#pragma once
+#ifndef QTS_MOVIE_CONTROLLERS_H
+#define QTS_MOVIE_CONTROLLERS_H
 
 #include <stdint.h>
 
@@ -51,3 +52,5 @@ ComponentResult PerformControllerAction(ControllerState* state, int16_t action, 
 void RegisterMovieControllerComponent();
 
 }  // namespace qts
+
+#endif

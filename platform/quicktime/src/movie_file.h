@@ -2,7 +2,8 @@
 // the sample tables of its tracks. The reader trusts nothing it reads: every
 // size, count and offset is checked against what holds it, and a file that
 // does not hold together gives an error.
-#pragma once
+#ifndef QTS_MOVIE_FILE_H
+#define QTS_MOVIE_FILE_H
 
 #include <stdint.h>
 
@@ -63,3 +64,5 @@ struct MovieInfo {
 OSErr ReadMovieFile(const ByteSource& source, MovieInfo* movie);
 
 }  // namespace qts
+
+#endif

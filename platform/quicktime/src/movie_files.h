@@ -1,6 +1,7 @@
 // Movie files opened with OpenMovieFile: each is a reference number until
 // CloseMovieFile, and counts as live until then.
-#pragma once
+#ifndef QTS_MOVIE_FILES_H
+#define QTS_MOVIE_FILES_H
 
 #include <stdint.h>
 
@@ -10,3 +11,5 @@ int32_t OpenMovieFileCount();
 void CloseAllMovieFiles();
 
 }  // namespace qts
+
+#endif

@@ -1,5 +1,6 @@
 // The movie properties that this QuickTime keeps on a movie.
-#pragma once
+#ifndef QTS_MOVIE_PROPERTIES_H
+#define QTS_MOVIE_PROPERTIES_H
 
 #include <stddef.h>
 
@@ -13,3 +14,5 @@ OSStatus KeepMovieProperty(Movie movie, QTPropertyClass propClass, QTPropertyID 
                            size_t size);
 
 }  // namespace qts
+
+#endif

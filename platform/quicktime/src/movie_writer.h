@@ -1,7 +1,8 @@
 // Writing a movie as one self-contained QuickTime movie file: a file type
 // atom, the samples of every track in one media data atom, and the movie
 // resource that describes them.
-#pragma once
+#ifndef QTS_MOVIE_WRITER_H
+#define QTS_MOVIE_WRITER_H
 
 #include <stdint.h>
 
@@ -19,3 +20,5 @@ struct MovieFileLayout {
 bool WriteMovieFile(const MovieRecord& movie, const MovieFileLayout& layout, std::vector<uint8_t>* file);
 
 }  // namespace qts
+
+#endif

@@ -1,6 +1,7 @@
 // Movies, tracks and media: what a movie file describes, with the source its
 // samples are read from.
-#pragma once
+#ifndef QTS_MOVIES_H
+#define QTS_MOVIES_H
 
 #include <map>
 #include <memory>
@@ -68,3 +69,5 @@ void ServiceMovies(Movie movie);
 std::vector<uint8_t> SwapDescriptionOrder(std::vector<uint8_t> bytes, OSType mediaType);
 
 }  // namespace qts
+
+#endif

@@ -2,7 +2,8 @@
 // operation (a call that can fail) is counted and may be made to fail by fault
 // injection; no C++ exception ever leaves an exported function: one that
 // escapes a body makes the call fail as if memory had run out.
-#pragma once
+#ifndef QTS_OPERATION_H
+#define QTS_OPERATION_H
 
 #include <type_traits>
 #include <utility>
@@ -55,3 +56,5 @@ void Accessor(Body&& body) {
 }
 
 }  // namespace qts
+
+#endif

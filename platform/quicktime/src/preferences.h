@@ -1,6 +1,7 @@
 // QuickTime's preferences: atom containers kept by type in one file of the
 // user's own settings folder.
-#pragma once
+#ifndef QTS_PREFERENCES_H
+#define QTS_PREFERENCES_H
 
 #include <string>
 
@@ -10,3 +11,5 @@ void SetPreferencesFolder(const char* folder);  // null: the default
 std::string PreferencesFile();
 
 }  // namespace qts
+
+#endif

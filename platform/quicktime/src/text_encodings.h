@@ -1,5 +1,6 @@
 // The text encodings that CoreFoundation strings convert from and to here.
-#pragma once
+#ifndef QTS_TEXT_ENCODINGS_H
+#define QTS_TEXT_ENCODINGS_H
 
 #include <stdint.h>
 
@@ -15,3 +16,5 @@ bool DecodeText(const uint8_t* bytes, size_t size, CFStringEncoding encoding, st
 bool EncodeText(const std::u16string& text, CFStringEncoding encoding, std::string* bytes);
 
 }  // namespace qts
+
+#endif

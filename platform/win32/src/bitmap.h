@@ -1,6 +1,7 @@
 // Bitmaps with real pixel memory: device-dependent bitmaps (monochrome or the
 // 32-bit format of the display) and DIB sections (24 or 32 bits, BI_RGB).
-#pragma once
+#ifndef KIVO_WIN32_SRC_BITMAP_H
+#define KIVO_WIN32_SRC_BITMAP_H
 
 #include <cstdint>
 #include <memory>
@@ -51,3 +52,5 @@ bool IsSupportedDibHeader(const BITMAPINFOHEADER& header);
 int DibStride(int width, int bitsPerPixel);
 
 }  // namespace kivo_win32
+
+#endif

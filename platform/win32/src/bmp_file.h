@@ -1,5 +1,6 @@
 // Reading the bytes of a .bmp file, as a resource compiler takes a bitmap in.
-#pragma once
+#ifndef KIVO_WIN32_SRC_BMP_FILE_H
+#define KIVO_WIN32_SRC_BMP_FILE_H
 
 #include <windows.h>
 
@@ -16,3 +17,5 @@ struct BmpImage {
 bool ParseBmp(const void* bytes, std::size_t size, BmpImage& image);
 
 }  // namespace kivo_win32
+
+#endif

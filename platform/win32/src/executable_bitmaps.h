@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KIVO_WIN32_SRC_EXECUTABLE_BITMAPS_H
+#define KIVO_WIN32_SRC_EXECUTABLE_BITMAPS_H
 
 #include "bitmap.h"
 
@@ -8,3 +9,5 @@ namespace kivo_win32 {
 const Bitmap* FindExecutableBitmap(unsigned id);
 
 }  // namespace kivo_win32
+
+#endif

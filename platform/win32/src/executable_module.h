@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KIVO_WIN32_SRC_EXECUTABLE_MODULE_H
+#define KIVO_WIN32_SRC_EXECUTABLE_MODULE_H
 
 #include <windows.h>
 
@@ -8,3 +9,5 @@ namespace kivo_win32 {
 HMODULE ExecutableModule();
 
 }  // namespace kivo_win32
+
+#endif

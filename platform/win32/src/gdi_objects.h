@@ -1,5 +1,6 @@
 // The handle table behind every HDC and HBITMAP this library gives out.
-#pragma once
+#ifndef KIVO_WIN32_SRC_GDI_OBJECTS_H
+#define KIVO_WIN32_SRC_GDI_OBJECTS_H
 
 #include <windows.h>
 
@@ -39,3 +40,5 @@ Bitmap* StockBitmap();
 unsigned LiveObjectCount();
 
 }  // namespace kivo_win32
+
+#endif

@@ -1,5 +1,6 @@
 // A memory device context: a surface made of whichever bitmap is selected.
-#pragma once
+#ifndef KIVO_WIN32_SRC_MEMORY_DC_H
+#define KIVO_WIN32_SRC_MEMORY_DC_H
 
 #include "gdi_objects.h"
 
@@ -12,3 +13,5 @@ struct MemoryDC : GdiObject {
 };
 
 }  // namespace kivo_win32
+
+#endif
