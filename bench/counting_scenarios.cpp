@@ -22,8 +22,8 @@ int Pending(const std::string& why) {
 
 // What the host was asked to make since `start`, per piece of work.
 int Done(int32_t count, const HostMakes& start = Made()) {
-    std::printf("{\"count\": %d, \"host_strings\": %lld, \"host_objects\": %lld, \"host_references\": %lld}\n",
-                count, static_cast<long long>(Made().strings - start.strings),
+    std::printf("{\"count\": %d, \"host_strings\": %lld, \"host_objects\": %lld, \"host_references\": %lld}\n", count,
+                static_cast<long long>(Made().strings - start.strings),
                 static_cast<long long>(Made().objects - start.objects),
                 static_cast<long long>(Made().references - start.references));
     return 0;
@@ -80,14 +80,16 @@ int AddPicturesCountingLive(int32_t count) {
     PictureTrack track(true);
     if (!track.pending().empty()) return Pending(track.pending());
     int32_t before[kQTSubstituteLiveKindCount], after[kQTSubstituteLiveKindCount];
-    for (int kind = 0; kind < kQTSubstituteLiveKindCount; ++kind) before[kind] = QTSubstituteLiveCount(QTSubstituteLiveKind(kind));
+    for (int kind = 0; kind < kQTSubstituteLiveKindCount; ++kind)
+        before[kind] = QTSubstituteLiveCount(QTSubstituteLiveKind(kind));
     HostMakes start = Made();
     int32_t failures = 0;
     for (int32_t i = 0; i < count; ++i) {
         track.AddThroughPlugin();
         if (simhost::InstanceDataOf(track.instance()) == nullptr || track.LastError() != 0) ++failures;
     }
-    for (int kind = 0; kind < kQTSubstituteLiveKindCount; ++kind) after[kind] = QTSubstituteLiveCount(QTSubstituteLiveKind(kind));
+    for (int kind = 0; kind < kQTSubstituteLiveKindCount; ++kind)
+        after[kind] = QTSubstituteLiveCount(QTSubstituteLiveKind(kind));
     std::printf("{\"count\": %d, \"failures\": %d, ", count, failures);
     PrintLive("live_before", before);
     PrintLive("live_after", after);
@@ -108,8 +110,8 @@ int StartUpLookups() {
         library.Load(simhost::PluginLibrary::PathOf(plugin));
         int most = 0;
         for (const std::string& name : simhost::LookedUpNames()) most = std::max(most, simhost::LookupCount(name));
-        std::printf("%s\"%s\": {\"names\": %zu, \"most_lookups_of_one\": %d}", plugin == plugins[0] ? "" : ", ",
-                    plugin, simhost::LookedUpNames().size(), most);
+        std::printf("%s\"%s\": {\"names\": %zu, \"most_lookups_of_one\": %d}", plugin == plugins[0] ? "" : ", ", plugin,
+                    simhost::LookedUpNames().size(), most);
         library.Unload();
     }
     std::printf("}\n");
@@ -128,8 +130,18 @@ int main(int argc, char** argv) {
     std::string scenario = argv[1];
     int32_t count = argc > 2 ? std::atoi(argv[2]) : 1000;
     const std::map<std::string, std::function<int()>> scenarios = {
-        {"binder", [&] { PrepareEntryLoops(); KivoBenchLockThroughBinder(LoopObject(), count); return Done(count); }},
-        {"binder-direct", [&] { PrepareEntryLoops(); KivoBenchLockDirectly(LoopObject(), count); return Done(count); }},
+        {"binder",
+         [&] {
+             PrepareEntryLoops();
+             KivoBenchLockThroughBinder(LoopObject(), count);
+             return Done(count);
+         }},
+        {"binder-direct",
+         [&] {
+             PrepareEntryLoops();
+             KivoBenchLockDirectly(LoopObject(), count);
+             return Done(count);
+         }},
         {"quicktime", [&] { return QuickTimeCalls(&KivoBenchHLockThroughMovora, count); }},
         {"quicktime-direct", [&] { return QuickTimeCalls(&KivoBenchHLockThroughClientStub, count); }},
         {"action-filter", [&] { return FilterActions("MoviePlayerActionFilterZVK", count, false); }},

@@ -113,7 +113,8 @@ simhost::Pixels PictureOfFrame(bool plain) {
     pixels.height = kFrameHeight;
     pixels.argb.resize(static_cast<size_t>(kFrameWidth) * kFrameHeight);
     if (plain) {
-        for (size_t i = 0; i < pixels.argb.size(); ++i) pixels.argb[i] = (i / kFrameWidth) < 240 ? 0xFF2040A0 : 0xFFE0E0E0;
+        for (size_t i = 0; i < pixels.argb.size(); ++i)
+            pixels.argb[i] = (i / kFrameWidth) < 240 ? 0xFF2040A0 : 0xFFE0E0E0;
         return pixels;
     }
     std::vector<uint8_t> bytes(pixels.argb.size() * 4);

@@ -19,7 +19,8 @@ constexpr int kSteps = 48;
 
 struct Pooled {
     HostObject object;
-    std::string kind;  // lower-case class: movie, editablemovie, movieplayer, memoryblock, folderitem, picture, graphics
+    std::string
+        kind;  // lower-case class: movie, editablemovie, movieplayer, memoryblock, folderitem, picture, graphics
     size_t blockSize = 0;  // memoryblock: bytes behind its address
 };
 
@@ -33,7 +34,7 @@ struct Session {
     std::vector<HostString> strings;
     std::vector<MovieController> controllers;
     std::vector<HostObject> playerMovies;  // the controllers' movies, held until the controllers go
-    std::vector<Movie> handedMovies;  // movies the host program holds
+    std::vector<Movie> handedMovies;       // movies the host program holds
     std::vector<std::unique_ptr<std::vector<uint8_t>>> buffers;
     HostObject window = nullptr;
     bool inHandler = false;  // a handler's own action raises no further handler actions
@@ -60,44 +61,53 @@ Movie FixtureMovie(const Session& s) {
 // ---- Random values ----------------------------------------------------------------------
 
 int32_t FuzzInteger(Session& s) {
-    static const int32_t kInteresting[] = {0, 1, -1, 2, 16, 255, 256, 600, 0x200, 0x7FFF, -32768,
-                                           65536, 100000, INT32_MAX, INT32_MIN, INT32_MIN + 1};
+    static const int32_t kInteresting[] = {0,     1,      -1,     2,     16,     255,       256,       600,
+                                           0x200, 0x7FFF, -32768, 65536, 100000, INT32_MAX, INT32_MIN, INT32_MIN + 1};
     if (s.in.ConsumeBool()) return kInteresting[s.in.ConsumeIntegralInRange<size_t>(0, std::size(kInteresting) - 1)];
     return s.in.ConsumeIntegral<int32_t>();
 }
 
 double FuzzDouble(Session& s) {
-    static const double kInteresting[] = {0.0, -0.0, 1.0, 0.25, -1.0, 1e-300, 1e300,
+    static const double kInteresting[] = {0.0,
+                                          -0.0,
+                                          1.0,
+                                          0.25,
+                                          -1.0,
+                                          1e-300,
+                                          1e300,
                                           std::numeric_limits<double>::quiet_NaN(),
                                           std::numeric_limits<double>::infinity(),
                                           -std::numeric_limits<double>::infinity(),
-                                          std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min()};
+                                          std::numeric_limits<double>::max(),
+                                          std::numeric_limits<double>::denorm_min()};
     if (s.in.ConsumeBool()) return kInteresting[s.in.ConsumeIntegralInRange<size_t>(0, std::size(kInteresting) - 1)];
     return s.in.ConsumeFloatingPoint<double>();
 }
 
-const char* const kWords[] = {"qtim", "vide", "dhlr", "rle ", "jpeg", "#Caption", "&Save",
-                              "file:///no/such.mov", "video/quicktime", "sysv", "cspd"};
+const char* const kWords[] = {
+    "qtim", "vide", "dhlr", "rle ", "jpeg", "#Caption", "&Save", "file:///no/such.mov", "video/quicktime",
+    "sysv", "cspd"};
 
 std::string FuzzText(Session& s) {
     switch (s.in.ConsumeIntegralInRange<int>(0, 9)) {
-    case 0: return "";
-    case 1: return std::string(255, 'a');
-    case 2: return std::string(256, 'b');
-    case 3: return std::string(100000, 'c');
-    case 4: return std::string("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xFF\xFE", 12);
-    case 5: return std::string("nu\0l", 4);
-    case 6: return std::string(s.fixtures.movie.begin(), s.fixtures.movie.end());
-    case 7: return kWords[s.in.ConsumeIntegralInRange<size_t>(0, std::size(kWords) - 1)];
-    case 8: return "file://" + s.fixtures.movieFile;
-    default: return s.in.ConsumeRandomLengthString(300);
+        case 0: return "";
+        case 1: return std::string(255, 'a');
+        case 2: return std::string(256, 'b');
+        case 3: return std::string(100000, 'c');
+        case 4: return std::string("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xFF\xFE", 12);
+        case 5: return std::string("nu\0l", 4);
+        case 6: return std::string(s.fixtures.movie.begin(), s.fixtures.movie.end());
+        case 7: return kWords[s.in.ConsumeIntegralInRange<size_t>(0, std::size(kWords) - 1)];
+        case 8: return "file://" + s.fixtures.movieFile;
+        default: return s.in.ConsumeRandomLengthString(300);
     }
 }
 
 HostString FuzzString(Session& s) {
     if (s.in.ConsumeIntegralInRange<int>(0, 7) == 0) return nullptr;
     std::string text = FuzzText(s);
-    static const uint32_t kEncodings[] = {kKIVOEncodingMacRoman, kKIVOEncodingASCII, kKIVOEncodingNone, 0x100, 0x08000100};
+    static const uint32_t kEncodings[] = {kKIVOEncodingMacRoman, kKIVOEncodingASCII, kKIVOEncodingNone, 0x100,
+                                          0x08000100};
     HostString string = simhost::NewString(text, kEncodings[s.in.ConsumeIntegralInRange<size_t>(0, 4)]);
     s.strings.push_back(string);  // kept as long as the input: movies read strings in place
     return string;
@@ -155,30 +165,32 @@ void MakeFolderItem(Session& s) {
     const Fixtures& f = s.fixtures;
     std::string path;
     switch (s.in.ConsumeIntegralInRange<int>(0, 5)) {
-    case 0: path = f.movieFile; break;
-    case 1: path = f.pictureFile; break;
-    case 2: path = f.workFolder + "/no-such-file.mov"; break;
-    case 3: path = ""; break;
-    case 4: path = f.workFolder; break;
-    default: path = FuzzText(s); break;
+        case 0: path = f.movieFile; break;
+        case 1: path = f.pictureFile; break;
+        case 2: path = f.workFolder + "/no-such-file.mov"; break;
+        case 3: path = ""; break;
+        case 4: path = f.workFolder; break;
+        default: path = FuzzText(s); break;
     }
     s.objects.push_back({simhost::NewFolderItem(path), "folderitem"});
 }
 
 void MakeHostObject(Session& s) {
     switch (s.in.ConsumeIntegralInRange<int>(0, 7)) {
-    case 0: s.objects.push_back({HostMovie("Movie", FixtureMovie(s)), "movie"}); break;
-    case 1: s.objects.push_back({HostMovie("EditableMovie", FixtureMovie(s)), "editablemovie"}); break;
-    case 2: MakePlayer(s); break;
-    case 3: MakeMemoryBlock(s); break;
-    case 4: MakeFolderItem(s); break;
-    case 5: s.objects.push_back({simhost::NewPicture(FuzzPixels(s), s.in.ConsumeIntegral<uint8_t>()), "picture"}); break;
-    case 6: {
-        int width = s.in.ConsumeIntegralInRange<int>(1, 64), height = s.in.ConsumeIntegralInRange<int>(1, 64);
-        s.objects.push_back({simhost::NewGraphics(width, height), "graphics"});
-        break;
-    }
-    default: s.objects.push_back({simhost::NewMoviePlayer(nullptr), "movieplayer"}); break;
+        case 0: s.objects.push_back({HostMovie("Movie", FixtureMovie(s)), "movie"}); break;
+        case 1: s.objects.push_back({HostMovie("EditableMovie", FixtureMovie(s)), "editablemovie"}); break;
+        case 2: MakePlayer(s); break;
+        case 3: MakeMemoryBlock(s); break;
+        case 4: MakeFolderItem(s); break;
+        case 5:
+            s.objects.push_back({simhost::NewPicture(FuzzPixels(s), s.in.ConsumeIntegral<uint8_t>()), "picture"});
+            break;
+        case 6: {
+            int width = s.in.ConsumeIntegralInRange<int>(1, 64), height = s.in.ConsumeIntegralInRange<int>(1, 64);
+            s.objects.push_back({simhost::NewGraphics(width, height), "graphics"});
+            break;
+        }
+        default: s.objects.push_back({simhost::NewMoviePlayer(nullptr), "movieplayer"}); break;
     }
     // A failure armed underneath may have left nothing to keep.
     for (auto it = s.objects.begin(); it != s.objects.end();) it = it->object ? it + 1 : s.objects.erase(it);
@@ -216,7 +228,8 @@ Value BlockRange(Session& s, const simhost::Parameter& p, const Pooled* block, c
     int32_t size = static_cast<int32_t>(block ? block->blockSize : 0);
     if (p.name == "offset") return Value::Int(s.in.ConsumeIntegralInRange<int32_t>(0, size));
     int32_t offset = arguments.size() > 1 ? arguments[1].integer : 0;
-    return Value::Int(s.in.ConsumeBool() ? size - offset : s.in.ConsumeIntegralInRange<int32_t>(INT32_MIN, size - offset));
+    return Value::Int(s.in.ConsumeBool() ? size - offset
+                                         : s.in.ConsumeIntegralInRange<int32_t>(INT32_MIN, size - offset));
 }
 
 // A side of a picture track's frames. QuickTime's work for each frame grows
@@ -406,13 +419,13 @@ void UseClass(Session& s) {
     size_t which = s.in.ConsumeIntegralInRange<size_t>(0, s.instances.size() - 1);
     auto [instance, owner] = s.instances[which];
     switch (choice) {
-    case 1: CallOneOf(s, instance, owner->methods); break;
-    case 2: UseProperty(s, instance, *owner); break;
-    case 3: SetHandler(s, instance, *owner); break;
-    default:
-        simhost::Release(instance);  // the destructor
-        s.instances.erase(s.instances.begin() + static_cast<long>(which));
-        break;
+        case 1: CallOneOf(s, instance, owner->methods); break;
+        case 2: UseProperty(s, instance, *owner); break;
+        case 3: SetHandler(s, instance, *owner); break;
+        default:
+            simhost::Release(instance);  // the destructor
+            s.instances.erase(s.instances.begin() + static_cast<long>(which));
+            break;
     }
 }
 
@@ -450,13 +463,17 @@ void UseControl(Session& s) {
     HostObject control = s.controls[which];
     const Owner* owner = ControlOwner(s, control);
     switch (choice) {
-    case 1: simhost::DrawControl(control); break;
-    case 2: if (owner) UseProperty(s, control, *owner); break;
-    case 3: if (owner) CallOneOf(s, control, owner->methods); break;
-    default:
-        simhost::DestroyControl(control);
-        s.controls.erase(s.controls.begin() + static_cast<long>(which));
-        break;
+        case 1: simhost::DrawControl(control); break;
+        case 2:
+            if (owner) UseProperty(s, control, *owner);
+            break;
+        case 3:
+            if (owner) CallOneOf(s, control, owner->methods);
+            break;
+        default:
+            simhost::DestroyControl(control);
+            s.controls.erase(s.controls.begin() + static_cast<long>(which));
+            break;
     }
 }
 
@@ -468,15 +485,24 @@ struct ControllerAction {
     ActionParameter parameter;  // what QuickTime passes with it
 };
 const ControllerAction kControllerActions[] = {
-    {mcActionIdle, ActionParameter::None},           {mcActionDraw, ActionParameter::Record},
-    {mcActionActivate, ActionParameter::None},       {mcActionMouseDown, ActionParameter::Record},
-    {mcActionKey, ActionParameter::Record},          {mcActionPlay, ActionParameter::Value},
-    {mcActionGoToTime, ActionParameter::Record},     {mcActionSetVolume, ActionParameter::Record},
-    {mcActionGetVolume, ActionParameter::Record},    {mcActionStep, ActionParameter::Value},
-    {mcActionSetLooping, ActionParameter::Value},    {mcActionSetSelectionBegin, ActionParameter::Record},
-    {mcActionSetKeysEnabled, ActionParameter::Value}, {mcActionGetPlaySelection, ActionParameter::Record},
-    {mcActionGetPlayRate, ActionParameter::Record},  {mcActionMovieEdited, ActionParameter::None},
-    {mcActionShowStatusString, ActionParameter::Record}, {mcActionShowStatusString, ActionParameter::None},
+    {mcActionIdle, ActionParameter::None},
+    {mcActionDraw, ActionParameter::Record},
+    {mcActionActivate, ActionParameter::None},
+    {mcActionMouseDown, ActionParameter::Record},
+    {mcActionKey, ActionParameter::Record},
+    {mcActionPlay, ActionParameter::Value},
+    {mcActionGoToTime, ActionParameter::Record},
+    {mcActionSetVolume, ActionParameter::Record},
+    {mcActionGetVolume, ActionParameter::Record},
+    {mcActionStep, ActionParameter::Value},
+    {mcActionSetLooping, ActionParameter::Value},
+    {mcActionSetSelectionBegin, ActionParameter::Record},
+    {mcActionSetKeysEnabled, ActionParameter::Value},
+    {mcActionGetPlaySelection, ActionParameter::Record},
+    {mcActionGetPlayRate, ActionParameter::Record},
+    {mcActionMovieEdited, ActionParameter::None},
+    {mcActionShowStatusString, ActionParameter::Record},
+    {mcActionShowStatusString, ActionParameter::None},
 };
 
 // A status record over fuzzed text, or a zeroed record for any other action.
@@ -498,7 +524,8 @@ void ControllerActs(Session& s) {
     record.status.stringTypeFlags = s.in.ConsumeIntegral<int32_t>();
     if (s.in.ConsumeBool()) record.status.statusString = text.data();
     void* parameter = nullptr;
-    if (action.parameter == ActionParameter::Value) parameter = reinterpret_cast<void*>(s.in.ConsumeIntegralInRange<intptr_t>(-2, 2));
+    if (action.parameter == ActionParameter::Value)
+        parameter = reinterpret_cast<void*>(s.in.ConsumeIntegralInRange<intptr_t>(-2, 2));
     if (action.parameter == ActionParameter::Record) parameter = &record;
     MCDoAction(controller, action.number, parameter);
 }
@@ -518,20 +545,23 @@ void ChangeDialogAnswer(Session& s) {
     auto answer = static_cast<QTSubstituteDialogAnswer>(s.in.ConsumeIntegralInRange<int>(0, 2));
     CodecType codec = kCodecs[s.in.ConsumeIntegralInRange<size_t>(0, std::size(kCodecs) - 1)];
     int16_t depth = kDepths[s.in.ConsumeIntegralInRange<size_t>(0, std::size(kDepths) - 1)];
-    QTSubstituteSetCompressionDialogAnswer(answer, codec, depth, s.in.ConsumeIntegralInRange<CodecQ>(0, codecMaxQuality));
+    QTSubstituteSetCompressionDialogAnswer(answer, codec, depth,
+                                           s.in.ConsumeIntegralInRange<CodecQ>(0, codecMaxQuality));
 }
 
 void ChangeSettings(Session& s) {
     simhost::Settings& settings = simhost::CurrentSettings();
     switch (s.in.ConsumeIntegralInRange<int>(0, 7)) {
-    case 0: settings.inRuntime = s.in.ConsumeBool(); break;
-    case 1: settings.controlGraphicsAvailable = s.in.ConsumeBool(); break;
-    case 2: settings.defaultCaption = FuzzText(s); break;
-    case 3: settings.systemFontEncoding = s.in.ConsumeBool() ? kKIVOEncodingMacRoman : s.in.ConsumeIntegral<uint32_t>(); break;
-    case 4: simhost::MakeUnconvertible(FuzzText(s)); break;
-    case 5: simhost::SetConstant(FuzzText(s), FuzzText(s)); break;
-    case 6: ChangeQuickTimeVersion(s); break;
-    default: ChangeDialogAnswer(s); break;
+        case 0: settings.inRuntime = s.in.ConsumeBool(); break;
+        case 1: settings.controlGraphicsAvailable = s.in.ConsumeBool(); break;
+        case 2: settings.defaultCaption = FuzzText(s); break;
+        case 3:
+            settings.systemFontEncoding = s.in.ConsumeBool() ? kKIVOEncodingMacRoman : s.in.ConsumeIntegral<uint32_t>();
+            break;
+        case 4: simhost::MakeUnconvertible(FuzzText(s)); break;
+        case 5: simhost::SetConstant(FuzzText(s), FuzzText(s)); break;
+        case 6: ChangeQuickTimeVersion(s); break;
+        default: ChangeDialogAnswer(s); break;
     }
 }
 
@@ -544,16 +574,16 @@ void ReleaseObject(Session& s) {
 
 void Act(Session& s) {
     switch (s.in.ConsumeIntegralInRange<int>(0, 9)) {
-    case 0: MakeHostObject(s); break;
-    case 1: CallOneOf(s, nullptr, s.registered.moduleMethods, true); break;
-    case 2: UseClass(s); break;
-    case 3: UseExtension(s); break;
-    case 4: UseControl(s); break;
-    case 5: ControllerActs(s); break;
-    case 6: QTSubstituteFailOperation(s.in.ConsumeIntegralInRange<int32_t>(1, 40)); break;
-    case 7: simhost::FailNthValueEntry(s.in.ConsumeIntegralInRange<int>(1, 12)); break;
-    case 8: ChangeSettings(s); break;
-    default: ReleaseObject(s); break;
+        case 0: MakeHostObject(s); break;
+        case 1: CallOneOf(s, nullptr, s.registered.moduleMethods, true); break;
+        case 2: UseClass(s); break;
+        case 3: UseExtension(s); break;
+        case 4: UseControl(s); break;
+        case 5: ControllerActs(s); break;
+        case 6: QTSubstituteFailOperation(s.in.ConsumeIntegralInRange<int32_t>(1, 40)); break;
+        case 7: simhost::FailNthValueEntry(s.in.ConsumeIntegralInRange<int>(1, 12)); break;
+        case 8: ChangeSettings(s); break;
+        default: ReleaseObject(s); break;
     }
 }
 

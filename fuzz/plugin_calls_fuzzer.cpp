@@ -126,9 +126,12 @@ struct PairedEntry {
     Judged judged;  // when the host lacks it
 };
 const PairedEntry kPairedEntries[] = {
-    {"KIVOLockString", Judged::PortOnly},           {"KIVOUnlockString", Judged::PortAndMisuses},
-    {"KIVOLockObject", Judged::PortOnly},           {"KIVOUnlockObject", Judged::PortAndMisuses},
-    {"lockPictureDescription", Judged::PortAndMisuses}, {"unlockPictureDescription", Judged::PortAndMisuses},
+    {"KIVOLockString", Judged::PortOnly},
+    {"KIVOUnlockString", Judged::PortAndMisuses},
+    {"KIVOLockObject", Judged::PortOnly},
+    {"KIVOUnlockObject", Judged::PortAndMisuses},
+    {"lockPictureDescription", Judged::PortAndMisuses},
+    {"unlockPictureDescription", Judged::PortAndMisuses},
 };
 
 Judged WhatCanBeJudged(const StartUp& startUp) {
@@ -262,7 +265,8 @@ void MakeFixtures(const char* argv0) {
 void ReadEnvironment() {
     Process& p = TheProcess();
     std::string error;
-    if (const char* host = std::getenv("KIVO_FUZZ_HOST"); host != nullptr && !fuzz::ParseStartUpPin(host, &p.pin, &error)) {
+    if (const char* host = std::getenv("KIVO_FUZZ_HOST");
+        host != nullptr && !fuzz::ParseStartUpPin(host, &p.pin, &error)) {
         std::fprintf(stderr, "KIVO_FUZZ_HOST: %s\n", error.c_str());
         std::exit(2);
     }

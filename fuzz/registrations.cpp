@@ -14,7 +14,8 @@ std::vector<Method> MethodsOf(const MethodDefinition* methods, uint32_t count) {
         simhost::Declaration d = simhost::ParseDeclaration(methods[i].declaration ? methods[i].declaration : "");
         if (!d.valid) continue;
         bool first = true;
-        for (const Method& m : list) first = first && simhost::LowerCase(m.declaration.name) != simhost::LowerCase(d.name);
+        for (const Method& m : list)
+            first = first && simhost::LowerCase(m.declaration.name) != simhost::LowerCase(d.name);
         list.push_back({&methods[i], d, first});
     }
     return list;
@@ -49,10 +50,16 @@ std::vector<const void*> RegistrationKey() {
         key.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(reg.kind)));
         key.push_back(reg.record);
         switch (reg.kind) {
-        case simhost::RecordKind::ModuleMethod: key.push_back(static_cast<const MethodDefinition*>(reg.record)->declaration); break;
-        case simhost::RecordKind::Class: AddMethodsOf(static_cast<const ClassDefinition*>(reg.record), &key); break;
-        case simhost::RecordKind::ClassExtension: AddMethodsOf(static_cast<const ClassExtensionDefinition*>(reg.record), &key); break;
-        case simhost::RecordKind::Control: AddMethodsOf(static_cast<const ControlDefinition*>(reg.record), &key); break;
+            case simhost::RecordKind::ModuleMethod:
+                key.push_back(static_cast<const MethodDefinition*>(reg.record)->declaration);
+                break;
+            case simhost::RecordKind::Class: AddMethodsOf(static_cast<const ClassDefinition*>(reg.record), &key); break;
+            case simhost::RecordKind::ClassExtension:
+                AddMethodsOf(static_cast<const ClassExtensionDefinition*>(reg.record), &key);
+                break;
+            case simhost::RecordKind::Control:
+                AddMethodsOf(static_cast<const ControlDefinition*>(reg.record), &key);
+                break;
         }
     }
     return key;
@@ -72,18 +79,22 @@ Registered ReadRegistrations() {
     Registered r;
     for (const simhost::Registration& reg : simhost::Registrations()) {
         switch (reg.kind) {
-        case simhost::RecordKind::ModuleMethod:
-            for (const Method& m : MethodsOf(static_cast<const MethodDefinition*>(reg.record), 1)) r.moduleMethods.push_back(m);
-            break;
-        case simhost::RecordKind::Class: r.classes.push_back(OwnerOf(*static_cast<const ClassDefinition*>(reg.record))); break;
-        case simhost::RecordKind::ClassExtension: {
-            auto* c = static_cast<const ClassExtensionDefinition*>(reg.record);
-            r.extensions.push_back({simhost::LowerCase(c->name), MethodsOf(c->methods, c->methodCount), nullptr, 0, {}});
-            break;
-        }
-        case simhost::RecordKind::Control:
-            r.controls.push_back(OwnerOf(*static_cast<const ControlDefinition*>(reg.record)));
-            break;
+            case simhost::RecordKind::ModuleMethod:
+                for (const Method& m : MethodsOf(static_cast<const MethodDefinition*>(reg.record), 1))
+                    r.moduleMethods.push_back(m);
+                break;
+            case simhost::RecordKind::Class:
+                r.classes.push_back(OwnerOf(*static_cast<const ClassDefinition*>(reg.record)));
+                break;
+            case simhost::RecordKind::ClassExtension: {
+                auto* c = static_cast<const ClassExtensionDefinition*>(reg.record);
+                r.extensions.push_back(
+                    {simhost::LowerCase(c->name), MethodsOf(c->methods, c->methodCount), nullptr, 0, {}});
+                break;
+            }
+            case simhost::RecordKind::Control:
+                r.controls.push_back(OwnerOf(*static_cast<const ControlDefinition*>(reg.record)));
+                break;
         }
     }
     return r;

@@ -16,10 +16,22 @@ namespace {
 // The versions either plug-in tells apart (2008.01 and 5.9 for the toolbar
 // items, 6.0 for default values), each side of them, and those that do not
 // compare at all.
-const double kVersions[] = {2019.03, 2008.01, 2008.0, 7.0, 6.0, 5.99, 5.9, 5.89,
-                            5.5, 0.0, -1.0, std::numeric_limits<double>::quiet_NaN(),
-                            std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                            2023.1, 1e300};
+const double kVersions[] = {2019.03,
+                            2008.01,
+                            2008.0,
+                            7.0,
+                            6.0,
+                            5.99,
+                            5.9,
+                            5.89,
+                            5.5,
+                            0.0,
+                            -1.0,
+                            std::numeric_limits<double>::quiet_NaN(),
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            2023.1,
+                            1e300};
 const int32_t kMoviesReady[] = {1, 0, -1, 2};
 
 constexpr size_t kVersionByte = 0, kModeByte = 1, kMissingByte = 2, kLateByte = 3;

@@ -94,7 +94,7 @@ bool ReadSections(const LoadedLibrary& library, std::vector<Section>* sections) 
     const ElfW(Shdr)& names = table[header.e_shstrndx];
     std::string text(names.sh_size, '\0');
     if (!ReadAt(file, names.sh_offset, text.data(), text.size())) return false;
-    for (const ElfW(Shdr)& s : table) {
+    for (const ElfW(Shdr) & s : table) {
         if ((s.sh_flags & SHF_ALLOC) == 0 || s.sh_name >= text.size()) continue;
         uintptr_t begin = library.base + s.sh_addr;
         sections->push_back({text.c_str() + s.sh_name, {begin, begin + s.sh_size}});

@@ -5,8 +5,8 @@
 #ifndef KIVO_HOST_BINDERS_H
 #define KIVO_HOST_BINDERS_H
 
-#include "kivo_records.h"
 #include "host_entries.def"
+#include "kivo_records.h"
 
 #if defined(KIVO_FOR_MOVORA) == defined(KIVO_FOR_TABRIN)
 #error "compile host/ for exactly one deliverable: KIVO_FOR_MOVORA or KIVO_FOR_TABRIN"
@@ -39,15 +39,13 @@ struct HostEntrySlot {
 // A binder is inline so that it costs the caller one indirect call through
 // its slot, filled or not; the first use (and every use while the host lacks
 // the entry) reaches the out-of-line FirstUse function that way.
-#define KIVO_DECLARE_BINDER(by, result, name, parameters, arguments, missing)           \
-    KIVO_BOUND_BY_##by(                                                                 \
-        extern HostEntrySlot name##Slot KIVO_LIBRARY_LOCAL;                             \
-        result KIVO_CALL name##FirstUse parameters;                                     \
-        inline result name parameters {                                                 \
-            typedef result(KIVO_CALL * Entry) parameters;                               \
-            return reinterpret_cast<Entry>(name##Slot.address) arguments;               \
-        }                                                                               \
-        /* Whether the host has the entry, as far as a call has asked. */               \
+#define KIVO_DECLARE_BINDER(by, result, name, parameters, arguments, missing)                           \
+    KIVO_BOUND_BY_##by(                                                                                 \
+        extern HostEntrySlot name##Slot KIVO_LIBRARY_LOCAL; result KIVO_CALL name##FirstUse parameters; \
+        inline result name parameters {                                                                 \
+            typedef result(KIVO_CALL* Entry) parameters;                                                \
+            return reinterpret_cast<Entry>(name##Slot.address) arguments;                               \
+        } /* Whether the host has the entry, as far as a call has asked. */                             \
         inline bool name##Bound() { return name##Slot.address != KIVO_FUNCTION(name##FirstUse); })
 KIVO_HOST_ENTRIES(KIVO_DECLARE_BINDER)
 #undef KIVO_DECLARE_BINDER

@@ -7,9 +7,7 @@
 
 namespace kivo {
 
-inline int32_t TextLength(HostString text) {
-    return text != nullptr && text->length > 0 ? text->length : 0;
-}
+inline int32_t TextLength(HostString text) { return text != nullptr && text->length > 0 ? text->length : 0; }
 
 inline const uint8_t* TextBytes(HostString text) {
     static const uint8_t kEmpty[2] = {0, 0};

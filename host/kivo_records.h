@@ -32,10 +32,10 @@ extern "C" {
 // named; the rest belong to the host.
 typedef struct KIVOStringRecord {
     uint32_t hostPrivate0;
-    uint8_t* storage;      // byte 0: length as one byte; text from byte 1, then NUL
+    uint8_t* storage;  // byte 0: length as one byte; text from byte 1, then NUL
     uint32_t hostPrivate8;
-    int32_t length;        // the text's length in bytes
-    uint32_t encoding;     // 0 Mac Roman, 0x600 ASCII, 0x100 UTF-16, 0xFFFF none
+    int32_t length;     // the text's length in bytes
+    uint32_t encoding;  // 0 Mac Roman, 0x600 ASCII, 0x100 UTF-16, 0xFFFF none
 } KIVOStringRecord;
 typedef KIVOStringRecord* HostString;  // 0 is nil, read as empty text
 
@@ -52,7 +52,7 @@ typedef struct HostRect {
     int16_t top, left, bottom, right;
 } HostRect;
 
-typedef void* (KIVO_CALL* HostEntryResolver)(const char* entryName);
+typedef void*(KIVO_CALL* HostEntryResolver)(const char* entryName);
 
 enum { kKIVOInterfaceVersion = 9 };
 
@@ -146,14 +146,14 @@ typedef struct PictureDescription {
 } PictureDescription;
 
 typedef struct HostTextStyle {
-    uint32_t one;          // always 1
+    uint32_t one;  // always 1
     HostString fontName;
     int32_t size;
-    uint32_t colour;       // 0x00RRGGBB
-    uint32_t zero;         // always 0
+    uint32_t colour;  // 0x00RRGGBB
+    uint32_t zero;    // always 0
 } HostTextStyle;
 
-typedef void (KIVO_CALL* KIVOPluginMainFunction)(HostEntryResolver resolver);
+typedef void(KIVO_CALL* KIVOPluginMainFunction)(HostEntryResolver resolver);
 
 #ifdef __cplusplus
 }  // extern "C"

@@ -27,8 +27,8 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
 HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR bitmapName);
 HDC WINAPI CreateCompatibleDC(HDC dc);
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
-BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
-                   int sourceY, DWORD rasterOperation);
+BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                   DWORD rasterOperation);
 BOOL WINAPI DeleteObject(HGDIOBJ object);
 BOOL WINAPI DeleteDC(HDC dc);
 }

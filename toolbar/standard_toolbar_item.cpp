@@ -27,8 +27,7 @@ StandardToolbarItemData* DataOf(HostObject instance) {
 }
 
 // The kinds the host does not offer follow the four it does.
-const char* kTypeNames[] = {"Other", "Separator", "Space", "Flexible Space",
-                            "Customize Toolbar", "Print", "Fonts"};
+const char* kTypeNames[] = {"Other", "Separator", "Space", "Flexible Space", "Customize Toolbar", "Print", "Fonts"};
 const uint32_t kOfferedTypeCount = 4;
 
 // The bitmaps of the host application's executable, by Type.
@@ -100,13 +99,27 @@ void KIVO_CALL Draw(HostObject instance, HostObject graphics) {
 }
 
 PropertyDefinition kProperties[] = {
-    {.group = "Appearance", .name = "Enabled", .type = "Boolean", .getter = kKIVODirectAccess,
-     .setter = KIVO_FUNCTION(SetEnabled), .parameter = KIVO_OFFSET(StandardToolbarItemData, enabled)},
-    {.group = "Behavior", .name = "Type", .type = "Integer", .flags = 1, .getter = kKIVODirectAccess,
-     .setter = kKIVODirectAccess, .parameter = KIVO_OFFSET(StandardToolbarItemData, type),
-     .enumerationCount = kOfferedTypeCount, .enumerationEntries = kTypeNames},
-    {.group = "Behavior", .name = "IdentifierOther", .type = "String", .getter = kKIVODirectAccess,
-     .setter = kKIVODirectAccess, .parameter = KIVO_OFFSET(StandardToolbarItemData, identifierOther)},
+    {.group = "Appearance",
+     .name = "Enabled",
+     .type = "Boolean",
+     .getter = kKIVODirectAccess,
+     .setter = KIVO_FUNCTION(SetEnabled),
+     .parameter = KIVO_OFFSET(StandardToolbarItemData, enabled)},
+    {.group = "Behavior",
+     .name = "Type",
+     .type = "Integer",
+     .flags = 1,
+     .getter = kKIVODirectAccess,
+     .setter = kKIVODirectAccess,
+     .parameter = KIVO_OFFSET(StandardToolbarItemData, type),
+     .enumerationCount = kOfferedTypeCount,
+     .enumerationEntries = kTypeNames},
+    {.group = "Behavior",
+     .name = "IdentifierOther",
+     .type = "String",
+     .getter = kKIVODirectAccess,
+     .setter = kKIVODirectAccess,
+     .parameter = KIVO_OFFSET(StandardToolbarItemData, identifierOther)},
 };
 
 MethodDefinition kMethods[] = {

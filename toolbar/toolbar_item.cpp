@@ -25,9 +25,7 @@ static_assert(sizeof(ToolbarItemData) == 32, "ToolbarItem data layout");
 static_assert(offsetof(ToolbarItemData, caption) == 12, "Caption field");
 static_assert(offsetof(ToolbarItemData, image) == 24, "Image field");
 
-ToolbarItemData* DataOf(HostObject instance) {
-    return InstanceDataOf<ToolbarItemData>(instance, g_toolbarItemControl);
-}
+ToolbarItemData* DataOf(HostObject instance) { return InstanceDataOf<ToolbarItemData>(instance, g_toolbarItemControl); }
 
 const char kItemIdentifier[] = "org.kivo.tabrin.genericToolbarItem";
 
@@ -125,9 +123,7 @@ void SetLook(HostObject graphics, HostString font, const TextLook& look) {
 }
 
 // Centred across the item: half of what the text leaves, toward zero.
-int32_t CentredX(const HostRect& r, int32_t textWidth) {
-    return ((r.right - r.left) - textWidth) / 2;
-}
+int32_t CentredX(const HostRect& r, int32_t textWidth) { return ((r.right - r.left) - textWidth) / 2; }
 
 void DrawImage(HostObject image, void* dc, const HostRect& area) {
     PictureDescription description = {};
@@ -183,9 +179,12 @@ void KIVO_CALL Draw(HostObject instance, HostObject graphics) {
 }
 
 // Every property is read by the host itself and written through its setter.
-#define TABRIN_PROPERTY(propertyName, propertyType, propertyFlags, setterFunction, field)                  \
-    {.group = "Appearance", .name = propertyName, .type = propertyType, .flags = propertyFlags,            \
-     .getter = kKIVODirectAccess, .setter = KIVO_FUNCTION(setterFunction), .parameter = KIVO_OFFSET(ToolbarItemData, field)}
+#define TABRIN_PROPERTY(propertyName, propertyType, propertyFlags, setterFunction, field)          \
+    {                                                                                              \
+        .group = "Appearance", .name = propertyName, .type = propertyType, .flags = propertyFlags, \
+        .getter = kKIVODirectAccess, .setter = KIVO_FUNCTION(setterFunction),                      \
+        .parameter = KIVO_OFFSET(ToolbarItemData, field)                                           \
+    }
 PropertyDefinition kProperties[] = {
     TABRIN_PROPERTY("Enabled", "Boolean", 0, SetEnabled, enabled),
     TABRIN_PROPERTY("Caption", "String", 1, SetCaption, caption),

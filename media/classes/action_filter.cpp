@@ -44,6 +44,7 @@ MethodDefinition kMethods[] = MOVORA_FILTER_METHODS(ActionFilter);
 
 }  // namespace
 
-ClassDefinition g_actionFilterClass = MOVORA_FILTER_CLASS("MoviePlayerActionFilterZVK", ActionFilter, kMethods, kEvents);
+ClassDefinition g_actionFilterClass =
+    MOVORA_FILTER_CLASS("MoviePlayerActionFilterZVK", ActionFilter, kMethods, kEvents);
 
 }  // namespace movora

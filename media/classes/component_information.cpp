@@ -66,16 +66,17 @@ bool Describe(ComponentInformationData* data) {
     qt::ComponentDescription description = {};
     qt::Handle name = qt::NewHandle(0);
     qt::Handle info = qt::NewHandle(0);
-    bool described = name != nullptr && info != nullptr &&
-                     qt::GetComponentInfo(reinterpret_cast<qt::Component>(data->id), &description, name, info,
-                                          nullptr) == 0;
+    bool described =
+        name != nullptr && info != nullptr &&
+        qt::GetComponentInfo(reinterpret_cast<qt::Component>(data->id), &description, name, info, nullptr) == 0;
     if (described) {
         bool named = PascalHandleToString(name, &data->name);
         bool informed = PascalHandleToString(info, &data->info);
         data->type = FourCCToHostString(description.componentType);
         data->subType = FourCCToHostString(description.componentSubType);
         data->manufacturer = FourCCToHostString(description.componentManufacturer);
-        described = named && informed && data->type != nullptr && data->subType != nullptr && data->manufacturer != nullptr;
+        described =
+            named && informed && data->type != nullptr && data->subType != nullptr && data->manufacturer != nullptr;
         if (!described) ReleaseDescription(data);
     }
     if (name != nullptr) qt::DisposeHandle(name);
@@ -105,9 +106,7 @@ int32_t KIVO_CALL GetComponentVersionMethod(HostObject instance) {
     return version < 0 ? 0 : version;
 }
 
-uint8_t KIVO_CALL NextComponent(HostObject instance) {
-    return AdvanceComponent(DataOf(instance), OfType(0)) ? 1 : 0;
-}
+uint8_t KIVO_CALL NextComponent(HostObject instance) { return AdvanceComponent(DataOf(instance), OfType(0)) ? 1 : 0; }
 
 uint8_t KIVO_CALL NextComponentOfType(HostObject instance, HostString type) {
     return AdvanceComponent(DataOf(instance), OfType(HostStringToFourCC(type))) ? 1 : 0;
@@ -126,16 +125,15 @@ int32_t KIVO_CALL CountComponentsOfType(HostObject /*instance*/, HostString type
 }
 
 // Every property is a field the host reads and writes itself.
-#define MOVORA_FIELD(propertyName, propertyType, field)                                                  \
-    {.name = propertyName, .type = propertyType, .getter = kKIVODirectAccess, .setter = kKIVODirectAccess, \
-     .parameter = KIVO_OFFSET(ComponentInformationData, field)}
+#define MOVORA_FIELD(propertyName, propertyType, field)                                                       \
+    {                                                                                                         \
+        .name = propertyName, .type = propertyType, .getter = kKIVODirectAccess, .setter = kKIVODirectAccess, \
+        .parameter = KIVO_OFFSET(ComponentInformationData, field)                                             \
+    }
 PropertyDefinition kProperties[] = {
-    MOVORA_FIELD("Name", "String", name),
-    MOVORA_FIELD("Info", "String", info),
-    MOVORA_FIELD("Type", "String", type),
-    MOVORA_FIELD("ID", "Integer", id),
-    MOVORA_FIELD("SubType", "String", subType),
-    MOVORA_FIELD("Manufacturer", "String", manufacturer),
+    MOVORA_FIELD("Name", "String", name),       MOVORA_FIELD("Info", "String", info),
+    MOVORA_FIELD("Type", "String", type),       MOVORA_FIELD("ID", "Integer", id),
+    MOVORA_FIELD("SubType", "String", subType), MOVORA_FIELD("Manufacturer", "String", manufacturer),
 };
 #undef MOVORA_FIELD
 
@@ -144,7 +142,8 @@ MethodDefinition kMethods[] = {
     {.function = KIVO_FUNCTION(NextComponent), .declaration = "NextComponent as boolean"},
     {.function = KIVO_FUNCTION(NextComponentOfType), .declaration = "NextComponentOfType(type as string) as boolean"},
     {.function = KIVO_FUNCTION(CountComponentsMethod), .declaration = "CountComponents as integer"},
-    {.function = KIVO_FUNCTION(CountComponentsOfType), .declaration = "CountComponentsOfType(type as string) as integer"},
+    {.function = KIVO_FUNCTION(CountComponentsOfType),
+     .declaration = "CountComponentsOfType(type as string) as integer"},
     {.function = KIVO_FUNCTION(Close), .declaration = "Close"},
 };
 

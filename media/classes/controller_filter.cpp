@@ -88,7 +88,8 @@ int32_t AttachPlayer(HostObject instance, ControllerFilterData* data, HostObject
     if (controller == nullptr) return kPluginCheckFailed;
     FilterCell* cell = NewCell(instance);
     if (cell == nullptr) return kPluginCheckFailed;
-    qt::ComponentResult answer = qt::MCSetActionFilterWithRefCon(controller, procedure, reinterpret_cast<int32_t>(cell));
+    qt::ComponentResult answer =
+        qt::MCSetActionFilterWithRefCon(controller, procedure, reinterpret_cast<int32_t>(cell));
     if (answer != 0) {
         Retire(cell, false);  // a controller that answered an error may still have taken it
         return answer;
@@ -102,7 +103,10 @@ int32_t AttachPlayer(HostObject instance, ControllerFilterData* data, HostObject
 }
 
 PropertyDefinition g_filterProperties[1] = {
-    {.name = "Player", .type = "MoviePlayer", .getter = kKIVODirectAccess, .setter = kKIVODirectAccess,
+    {.name = "Player",
+     .type = "MoviePlayer",
+     .getter = kKIVODirectAccess,
+     .setter = kKIVODirectAccess,
      .parameter = KIVO_OFFSET(ControllerFilterData, player)},
 };
 

@@ -118,8 +118,9 @@ qt::Rect FrameOf(int32_t width, int32_t height) {
 // made stays for the next CreateTrack, CloseTrack or Close to release.
 bool PrepareTrack(PictureTrackData* data, qt::OSType compressor) {
     qt::Movie movie = static_cast<qt::Movie>(getMovieMovie(data->movie));
-    data->trackHandle = reinterpret_cast<int32_t>(qt::NewMovieTrack(
-        movie, qt::FixRatio(static_cast<int16_t>(data->width), 1), qt::FixRatio(static_cast<int16_t>(data->height), 1), 0));
+    data->trackHandle =
+        reinterpret_cast<int32_t>(qt::NewMovieTrack(movie, qt::FixRatio(static_cast<int16_t>(data->width), 1),
+                                                    qt::FixRatio(static_cast<int16_t>(data->height), 1), 0));
     if ((data->lastError = qt::GetMoviesError()) != 0) return false;
     data->mediaHandle = reinterpret_cast<int32_t>(
         qt::NewTrackMedia(AsTrack(data->trackHandle), kVideoMedia, data->timeScale, nullptr, 0));
@@ -200,13 +201,13 @@ int32_t AddFrame(PictureTrackData* data, HostObject picture, qt::OSType compress
     HostRect rect = {frame.top, frame.left, frame.bottom, frame.right};
     drawPicturePrimitive(qt::GetPortHDC(drawing), picture, &rect, 0);
     qt::SetGWorld(compression, nullptr);
-    qt::CopyBits(qt::PortBitMap(drawing), qt::PortBitMap(compression), &frame, &frame,
-                 qt::ditherCopy, nullptr);
+    qt::CopyBits(qt::PortBitMap(drawing), qt::PortBitMap(compression), &frame, &frame, qt::ditherCopy, nullptr);
     // The compressor or quality may have changed since the buffer was sized:
     // what this picture can need must fit in it.
     auto quality = static_cast<uint32_t>(data->quality);
     int32_t needed = 0;
-    qt::OSErr err = qt::GetMaxCompressionSize(pixMap, &frame, (*pixMap)->pixelSize, quality, compressor, nullptr, &needed);
+    qt::OSErr err =
+        qt::GetMaxCompressionSize(pixMap, &frame, (*pixMap)->pixelSize, quality, compressor, nullptr, &needed);
     if (err != 0) return err;
     qt::Handle buffer = AsHandle(data->compressedData);
     if (needed > qt::GetHandleSize(buffer)) return kPluginCheckFailed;
@@ -274,9 +275,11 @@ void KIVO_CALL SetFrameDuration(HostObject instance, uint32_t /*hostWord*/, doub
 }
 
 // A field the host reads and writes itself.
-#define MOVORA_DIRECT(propertyName, propertyType, field)                                                 \
-    {.name = propertyName, .type = propertyType, .getter = kKIVODirectAccess, .setter = kKIVODirectAccess, \
-     .parameter = KIVO_OFFSET(PictureTrackData, field)}
+#define MOVORA_DIRECT(propertyName, propertyType, field)                                                      \
+    {                                                                                                         \
+        .name = propertyName, .type = propertyType, .getter = kKIVODirectAccess, .setter = kKIVODirectAccess, \
+        .parameter = KIVO_OFFSET(PictureTrackData, field)                                                     \
+    }
 PropertyDefinition kProperties[] = {
     MOVORA_DIRECT("Movie", "Movie", movie),
     MOVORA_DIRECT("TrackHandle", "Integer", trackHandle),
@@ -284,7 +287,9 @@ PropertyDefinition kProperties[] = {
     MOVORA_DIRECT("Lasterror", "Integer", lastError),
     MOVORA_DIRECT("Width", "Integer", width),
     MOVORA_DIRECT("Height", "Integer", height),
-    {.name = "FrameDuration", .type = "Double", .getter = KIVO_FUNCTION(GetFrameDuration),
+    {.name = "FrameDuration",
+     .type = "Double",
+     .getter = KIVO_FUNCTION(GetFrameDuration),
      .setter = KIVO_FUNCTION(SetFrameDuration)},
     MOVORA_DIRECT("Quality", "Integer", quality),
     MOVORA_DIRECT("Depth", "Integer", depth),
@@ -294,11 +299,13 @@ PropertyDefinition kProperties[] = {
 #undef MOVORA_DIRECT
 
 MethodDefinition kMethods[] = {
-    {.function = KIVO_FUNCTION(CreateTrack), .declaration = "CreateTrack(TargetMovie as movie, width as integer, height as integer) as boolean"},
+    {.function = KIVO_FUNCTION(CreateTrack),
+     .declaration = "CreateTrack(TargetMovie as movie, width as integer, height as integer) as boolean"},
     {.function = KIVO_FUNCTION(CloseTrack), .declaration = "CloseTrack"},
     {.function = KIVO_FUNCTION(AddPicture), .declaration = "AddPicture(p as picture)"},
     {.function = KIVO_FUNCTION(Close), .declaration = "Close"},
-    {.function = KIVO_FUNCTION(RequestSettingsDialog), .declaration = "RequestSettingsDialog(pic as picture=nil) as boolean"},
+    {.function = KIVO_FUNCTION(RequestSettingsDialog),
+     .declaration = "RequestSettingsDialog(pic as picture=nil) as boolean"},
 };
 
 }  // namespace

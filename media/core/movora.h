@@ -13,10 +13,10 @@ extern int32_t g_quickTimeReady;
 
 // The classes and class extensions, in the order start-up hands them to the
 // host; a class or extension is its file and its row here.
-#define MOVORA_CLASSES(X)         \
-    X(g_pictureMovieTrackClass)   \
-    X(g_statusFilterClass)        \
-    X(g_actionFilterClass)        \
+#define MOVORA_CLASSES(X)       \
+    X(g_pictureMovieTrackClass) \
+    X(g_statusFilterClass)      \
+    X(g_actionFilterClass)      \
     X(g_componentInformationClass)
 #define MOVORA_EXTENSIONS(X)  \
     X(g_movieExtension)       \
@@ -44,6 +44,5 @@ bool QuickTimeIs7OrLater();
 void StripDefaultValues(MethodDefinition* methods, uint32_t count);
 
 }  // namespace movora
-
 
 #endif

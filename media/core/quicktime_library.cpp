@@ -81,9 +81,7 @@ Library FindLibrary() {
     return library;
 }
 
-void* EntryOf(Library library, const char* name) {
-    return reinterpret_cast<void*>(GetProcAddress(library, name));
-}
+void* EntryOf(Library library, const char* name) { return reinterpret_cast<void*>(GetProcAddress(library, name)); }
 
 #else
 

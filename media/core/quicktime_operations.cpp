@@ -32,8 +32,8 @@ static_assert(offsetof(ParameterBlock<2>, params) == offsetof(ComponentParameter
 
 template <typename... Parameters>
 ComponentResult CallBySelector(ComponentInstance instance, int16_t what, Parameters... parameters) {
-    ParameterBlock<sizeof...(Parameters)> block = {0, static_cast<uint8_t>(4 * sizeof...(Parameters)), what,
-                                                   {Word(parameters)...}};
+    ParameterBlock<sizeof...(Parameters)> block = {
+        0, static_cast<uint8_t>(4 * sizeof...(Parameters)), what, {Word(parameters)...}};
     return CallComponent(instance, reinterpret_cast<ComponentParameters*>(&block));
 }
 
@@ -51,18 +51,18 @@ Result ComponentResultAs(ComponentResult word) {
 }  // namespace
 
 #define MOVORA_DEFINE_FIRST_USE(result, name, selector, parameters, arguments, missing) \
-    __attribute__((noinline, cold)) result name##FirstUse parameters {                 \
+    __attribute__((noinline, cold)) result name##FirstUse parameters {                  \
         if (!ReachQuickTime()) return missing;                                          \
         return Dispatch<result, selector> arguments;                                    \
     }
 MOVORA_QUICKTIME_OPERATIONS(MOVORA_DEFINE_FIRST_USE)
 #undef MOVORA_DEFINE_FIRST_USE
 
-#define MOVORA_DEFINE_COMPONENT_CALL(result, name, selector, parameters, arguments, missing)         \
-    result name(ComponentInstance instance MOVORA_PARAMETERS_AFTER_INSTANCE parameters) {            \
-        if (g_dispatcher == nullptr && !ReachQuickTime()) return missing;                            \
-        return ComponentResultAs<result>(                                                            \
-            CallBySelector(instance, selector MOVORA_PARAMETERS_AFTER_INSTANCE arguments));          \
+#define MOVORA_DEFINE_COMPONENT_CALL(result, name, selector, parameters, arguments, missing) \
+    result name(ComponentInstance instance MOVORA_PARAMETERS_AFTER_INSTANCE parameters) {    \
+        if (g_dispatcher == nullptr && !ReachQuickTime()) return missing;                    \
+        return ComponentResultAs<result>(                                                    \
+            CallBySelector(instance, selector MOVORA_PARAMETERS_AFTER_INSTANCE arguments));  \
     }
 MOVORA_COMPONENT_CALLS(MOVORA_DEFINE_COMPONENT_CALL)
 #undef MOVORA_DEFINE_COMPONENT_CALL

@@ -49,8 +49,7 @@ HostObject KIVO_CALL MakeThumbnailPicture(HostObject /*item*/) { return nullptr;
 
 // The movie resource of the item's file, with the file open only for the call.
 // A movie the host makes no object for is disposed of rather than lost.
-HostObject OpenMovieResource(HostObject item, int8_t permission, int16_t flags,
-                             HostObject (*handToHost)(qt::Movie)) {
+HostObject OpenMovieResource(HostObject item, int8_t permission, int16_t flags, HostObject (*handToHost)(qt::Movie)) {
     qt::FSSpec spec;
     if (!FolderItemToFileSpec(&spec, item)) return nullptr;
     int16_t refNum = 0;
@@ -140,9 +139,13 @@ MethodDefinition kMethods[] = {
     {.function = KIVO_FUNCTION(MakeThumbnailPicture), .declaration = "MakeThumbnailPictureZVK as picture"},
     {.function = KIVO_FUNCTION(OpenAsMovie), .declaration = "OpenAsMovieZVK as movie"},
     {.function = KIVO_FUNCTION(OpenAsEditableMovie), .declaration = "OpenAsEditableMovieZVK as movie"},
-    {.function = KIVO_FUNCTION(OpenAsMovieWithFlags), .declaration = "OpenAsMovieWithFlagsZVK(flags as integer) as movie"},
-    {.function = KIVO_FUNCTION(OpenAsEditableMovieWithFlags), .declaration = "OpenAsEditableMovieWithFlagsZVK(flags as integer) as movie"},
-    {.function = KIVO_FUNCTION(OpenAsMovieWithProperties), .declaration = "OpenAsMovieWithPropertiesZVK(RateChangesPreservePitch as boolean=false, Async as boolean=false, quality as integer=-1) as movie"},
+    {.function = KIVO_FUNCTION(OpenAsMovieWithFlags),
+     .declaration = "OpenAsMovieWithFlagsZVK(flags as integer) as movie"},
+    {.function = KIVO_FUNCTION(OpenAsEditableMovieWithFlags),
+     .declaration = "OpenAsEditableMovieWithFlagsZVK(flags as integer) as movie"},
+    {.function = KIVO_FUNCTION(OpenAsMovieWithProperties),
+     .declaration = "OpenAsMovieWithPropertiesZVK(RateChangesPreservePitch as boolean=false, Async as boolean=false, "
+                    "quality as integer=-1) as movie"},
 };
 
 }  // namespace

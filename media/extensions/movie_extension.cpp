@@ -25,15 +25,21 @@ float KIVO_CALL GetContrast(HostObject movie) { return NoVisualAdjustment(movie)
 void KIVO_CALL SetContrast(HostObject movie, float value) { IgnoreVisualAdjustment(movie, value); }
 
 // A Movie without a QuickTime movie (or a host without the entry) polls all.
-void KIVO_CALL MoviePoll(HostObject movie) {
-    MovieTaskPoll(static_cast<qt::Movie>(getMovieMovie(movie)));
-}
+void KIVO_CALL MoviePoll(HostObject movie) { MovieTaskPoll(static_cast<qt::Movie>(getMovieMovie(movie))); }
 
 MethodDefinition kMethods[] = {
-    {.function = KIVO_FUNCTION(GetHue), .setterFunction = KIVO_FUNCTION(SetHue), .declaration = "MovieVisualHueZVK as single"},
-    {.function = KIVO_FUNCTION(GetSaturation), .setterFunction = KIVO_FUNCTION(SetSaturation), .declaration = "MovieVisualSaturationZVK as single"},
-    {.function = KIVO_FUNCTION(GetBrightness), .setterFunction = KIVO_FUNCTION(SetBrightness), .declaration = "MovieVisualBrightnessZVK as single"},
-    {.function = KIVO_FUNCTION(GetContrast), .setterFunction = KIVO_FUNCTION(SetContrast), .declaration = "MovieVisualContrastZVK as single"},
+    {.function = KIVO_FUNCTION(GetHue),
+     .setterFunction = KIVO_FUNCTION(SetHue),
+     .declaration = "MovieVisualHueZVK as single"},
+    {.function = KIVO_FUNCTION(GetSaturation),
+     .setterFunction = KIVO_FUNCTION(SetSaturation),
+     .declaration = "MovieVisualSaturationZVK as single"},
+    {.function = KIVO_FUNCTION(GetBrightness),
+     .setterFunction = KIVO_FUNCTION(SetBrightness),
+     .declaration = "MovieVisualBrightnessZVK as single"},
+    {.function = KIVO_FUNCTION(GetContrast),
+     .setterFunction = KIVO_FUNCTION(SetContrast),
+     .declaration = "MovieVisualContrastZVK as single"},
     {.function = KIVO_FUNCTION(MoviePoll), .declaration = "MoviePollZVK"},
 };
 

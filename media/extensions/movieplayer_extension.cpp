@@ -10,7 +10,6 @@ using namespace kivo;
 
 namespace {
 
-
 qt::MovieController ControllerOf(HostObject player) {
     return player != nullptr ? static_cast<qt::MovieController>(getMoviePlayerController(player)) : nullptr;
 }
@@ -128,7 +127,8 @@ void KIVO_CALL SetVolume(HostObject player, int32_t value) {
 int32_t KIVO_CALL ShowStatusMessage(HostObject player, HostString message) {
     qt::MovieController controller = ControllerOf(player);
     if (controller == nullptr) return kPluginCheckFailed;
-    qt::QTStatusStringRecord status = {qt::kStatusStringIsStreamingStatus, reinterpret_cast<const char*>(TextBytes(message))};
+    qt::QTStatusStringRecord status = {qt::kStatusStringIsStreamingStatus,
+                                       reinterpret_cast<const char*>(TextBytes(message))};
     return qt::MCDoAction(controller, qt::mcActionShowStatusString, &status);
 }
 
@@ -154,7 +154,9 @@ void KIVO_CALL SetPlayEveryFrame(HostObject player, uint32_t value) {
     SetOption(player, qt::mcActionSetPlayEveryFrame, value);
 }
 uint8_t KIVO_CALL GetKeysEnabled(HostObject player) { return GetOption(player, qt::mcActionGetKeysEnabled); }
-void KIVO_CALL SetKeysEnabled(HostObject player, uint32_t value) { SetOption(player, qt::mcActionSetKeysEnabled, value); }
+void KIVO_CALL SetKeysEnabled(HostObject player, uint32_t value) {
+    SetOption(player, qt::mcActionSetKeysEnabled, value);
+}
 
 MethodDefinition kMethods[] = {
     {.function = KIVO_FUNCTION(Step), .declaration = "StepZVK(value as integer)"},
@@ -169,12 +171,22 @@ MethodDefinition kMethods[] = {
     {.function = KIVO_FUNCTION(Clear), .declaration = "ClearZVK as integer"},
     {.function = KIVO_FUNCTION(Undo), .declaration = "UndoZVK as integer"},
     {.function = KIVO_FUNCTION(MovieChanged), .declaration = "MovieChangedZVK as integer"},
-    {.function = KIVO_FUNCTION(GetEditable), .setterFunction = KIVO_FUNCTION(SetEditable), .declaration = "EditableZVK as boolean"},
-    {.function = KIVO_FUNCTION(GetVolume), .setterFunction = KIVO_FUNCTION(SetVolume), .declaration = "VolumeZVK as integer"},
+    {.function = KIVO_FUNCTION(GetEditable),
+     .setterFunction = KIVO_FUNCTION(SetEditable),
+     .declaration = "EditableZVK as boolean"},
+    {.function = KIVO_FUNCTION(GetVolume),
+     .setterFunction = KIVO_FUNCTION(SetVolume),
+     .declaration = "VolumeZVK as integer"},
     {.function = KIVO_FUNCTION(ShowStatusMessage), .declaration = "ShowStatusMessage(message as string) as integer"},
-    {.function = KIVO_FUNCTION(GetPlaySelection), .setterFunction = KIVO_FUNCTION(SetPlaySelection), .declaration = "PlaySelectionZVK as boolean"},
-    {.function = KIVO_FUNCTION(GetPlayEveryFrame), .setterFunction = KIVO_FUNCTION(SetPlayEveryFrame), .declaration = "PlayEveryFrameZVK as boolean"},
-    {.function = KIVO_FUNCTION(GetKeysEnabled), .setterFunction = KIVO_FUNCTION(SetKeysEnabled), .declaration = "KeysEnabledZVK as boolean"},
+    {.function = KIVO_FUNCTION(GetPlaySelection),
+     .setterFunction = KIVO_FUNCTION(SetPlaySelection),
+     .declaration = "PlaySelectionZVK as boolean"},
+    {.function = KIVO_FUNCTION(GetPlayEveryFrame),
+     .setterFunction = KIVO_FUNCTION(SetPlayEveryFrame),
+     .declaration = "PlayEveryFrameZVK as boolean"},
+    {.function = KIVO_FUNCTION(GetKeysEnabled),
+     .setterFunction = KIVO_FUNCTION(SetKeysEnabled),
+     .declaration = "KeysEnabledZVK as boolean"},
 };
 
 }  // namespace

@@ -43,8 +43,8 @@ HostObject OpenMovieFromPointer(const void* address, int32_t size, HostString na
     if (reference == nullptr) return nullptr;
 
     qt::DataHandler handler = nullptr;
-    qt::OSErr opened = qt::OpenADataHandler(reference, qt::FourCC("ptr "), nullptr, 0, nullptr,
-                                            qt::kDataHCanRead, &handler);
+    qt::OSErr opened =
+        qt::OpenADataHandler(reference, qt::FourCC("ptr "), nullptr, 0, nullptr, qt::kDataHCanRead, &handler);
     qt::DisposeHandle(reference);
     if (opened != 0) return nullptr;
 

@@ -59,8 +59,8 @@ HostObject KIVO_CALL OpenMovieURL(HostString url, int32_t flags) {
 
 HostObject KIVO_CALL OpenURLMovie(HostString url) {
     if (!QuickTimeIs7OrLater()) return nullptr;
-    qt::CFURLRef location = qt::CFURLCreateWithBytes(nullptr, TextBytes(url), TextLength(url), kKIVOEncodingASCII,
-                                                     nullptr);
+    qt::CFURLRef location =
+        qt::CFURLCreateWithBytes(nullptr, TextBytes(url), TextLength(url), kKIVOEncodingASCII, nullptr);
     if (location == nullptr) return nullptr;
     uint8_t active = 1;
     qt::QTNewMoviePropertyElement properties[2] = {

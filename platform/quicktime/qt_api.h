@@ -22,21 +22,21 @@
 #include <stdint.h>
 
 #ifdef _WIN32
-#  define QT_CALL __cdecl
-#  ifdef KIVO_BUILDING_QUICKTIME
-#    define QT_EXPORT __declspec(dllexport)
-#  else
-#    define QT_EXPORT __declspec(dllimport)
-#  endif
+#define QT_CALL __cdecl
+#ifdef KIVO_BUILDING_QUICKTIME
+#define QT_EXPORT __declspec(dllexport)
 #else
-#  define QT_CALL __attribute__((cdecl))
-#  define QT_EXPORT __attribute__((visibility("default")))
+#define QT_EXPORT __declspec(dllimport)
+#endif
+#else
+#define QT_CALL __attribute__((cdecl))
+#define QT_EXPORT __attribute__((visibility("default")))
 #endif
 
 #ifdef __cplusplus
-#  define QT_EXTERN_C extern "C"
+#define QT_EXTERN_C extern "C"
 #else
-#  define QT_EXTERN_C extern
+#define QT_EXTERN_C extern
 #endif
 
 /* An operation or component call as this QuickTime defines it: a cdecl C
@@ -46,9 +46,9 @@
 #define QT_ENTRY(result) QT_EXTERN_C QT_EXPORT result QT_CALL
 
 #ifdef __cplusplus
-#  define QT_STATIC_ASSERT(cond, msg) static_assert(cond, msg)
+#define QT_STATIC_ASSERT(cond, msg) static_assert(cond, msg)
 #else
-#  define QT_STATIC_ASSERT(cond, msg) _Static_assert(cond, msg)
+#define QT_STATIC_ASSERT(cond, msg) _Static_assert(cond, msg)
 #endif
 
 /* ---- Basic types ---------------------------------------------------------- */
@@ -77,51 +77,59 @@ typedef const unsigned char* ConstStr255Param;
 typedef void (*ProcPtr)(void);
 
 #define QT_FOUR_CHAR(a, b, c, d) \
-  ((OSType)(((uint32_t)(a) << 24) | ((uint32_t)(b) << 16) | ((uint32_t)(c) << 8) | (uint32_t)(d)))
+    ((OSType)(((uint32_t)(a) << 24) | ((uint32_t)(b) << 16) | ((uint32_t)(c) << 8) | (uint32_t)(d)))
 
 /* ---- Result codes ---------------------------------------------------------- */
 
 enum {
-  noErr = 0,
-  paramErr = -50,
-  ioErr = -36,
-  fnfErr = -43,
-  memFullErr = -108,
-  nilHandleErr = -109,
-  memWZErr = -111,
-  memLockedErr = -117,
-  invalidComponentID = -3000,
-  validInstancesExist = -3001,
-  badComponentInstance = (int32_t)0x80008001,
-  badComponentSelector = (int32_t)0x80008002,
-  gestaltUndefSelectorErr = -5551,
-  couldNotResolveDataRef = -2000,
-  badComponentType = -2005,
-  noDataHandler = -2007,
-  invalidMedia = -2008,
-  invalidTrack = -2009,
-  invalidMovie = -2010,
-  invalidSampleTable = -2011,
-  invalidDataRef = -2012,
-  badTrackIndex = -2028,
-  invalidSampleNum = -2037,
-  invalidSampleDescIndex = -2039,
-  endOfDataReached = -2046,
-  noMovieFound = -2048,
-  cannotFindAtomErr = -2101,
-  notLeafAtomErr = -2102,
-  atomIndexInvalidErr = -2104,
-  duplicateAtomTypeAndIDErr = -2105,
-  invalidAtomErr = -2106,
-  invalidAtomContainerErr = -2107,
-  invalidAtomTypeErr = -2108,
-  cannotBeLeafAtomErr = -2109
+    noErr = 0,
+    paramErr = -50,
+    ioErr = -36,
+    fnfErr = -43,
+    memFullErr = -108,
+    nilHandleErr = -109,
+    memWZErr = -111,
+    memLockedErr = -117,
+    invalidComponentID = -3000,
+    validInstancesExist = -3001,
+    badComponentInstance = (int32_t)0x80008001,
+    badComponentSelector = (int32_t)0x80008002,
+    gestaltUndefSelectorErr = -5551,
+    couldNotResolveDataRef = -2000,
+    badComponentType = -2005,
+    noDataHandler = -2007,
+    invalidMedia = -2008,
+    invalidTrack = -2009,
+    invalidMovie = -2010,
+    invalidSampleTable = -2011,
+    invalidDataRef = -2012,
+    badTrackIndex = -2028,
+    invalidSampleNum = -2037,
+    invalidSampleDescIndex = -2039,
+    endOfDataReached = -2046,
+    noMovieFound = -2048,
+    cannotFindAtomErr = -2101,
+    notLeafAtomErr = -2102,
+    atomIndexInvalidErr = -2104,
+    duplicateAtomTypeAndIDErr = -2105,
+    invalidAtomErr = -2106,
+    invalidAtomContainerErr = -2107,
+    invalidAtomTypeErr = -2108,
+    cannotBeLeafAtomErr = -2109
 };
 
 /* ---- Geometry --------------------------------------------------------------- */
 
-typedef struct Point { int16_t v; int16_t h; } Point;
-typedef struct Rect { int16_t top; int16_t left; int16_t bottom; int16_t right; } Rect;
+typedef struct Point {
+    int16_t v;
+    int16_t h;
+} Point;
+typedef struct Rect {
+    int16_t top;
+    int16_t left;
+    int16_t bottom;
+    int16_t right;
+} Rect;
 QT_STATIC_ASSERT(sizeof(Point) == 4, "Point is 4 bytes");
 QT_STATIC_ASSERT(sizeof(Rect) == 8, "Rect is 8 bytes");
 
@@ -159,11 +167,11 @@ typedef struct ComponentRecord* Component;
 typedef struct ComponentInstanceRecord* ComponentInstance;
 
 typedef struct ComponentDescription {
-  OSType componentType;
-  OSType componentSubType;
-  OSType componentManufacturer;
-  uint32_t componentFlags;
-  uint32_t componentFlagsMask;
+    OSType componentType;
+    OSType componentSubType;
+    OSType componentManufacturer;
+    uint32_t componentFlags;
+    uint32_t componentFlagsMask;
 } ComponentDescription;
 QT_STATIC_ASSERT(sizeof(ComponentDescription) == 20, "ComponentDescription is 20 bytes");
 
@@ -185,27 +193,26 @@ QT_STATIC_ASSERT(sizeof(ComponentDescription) == 20, "ComponentDescription is 20
  * part of params; nothing past params[paramSize / 4 - 1] is read.
  */
 typedef struct ComponentParameters {
-  uint8_t flags;
-  uint8_t paramSize;
-  int16_t what;
-  int32_t params[1];
+    uint8_t flags;
+    uint8_t paramSize;
+    int16_t what;
+    int32_t params[1];
 } ComponentParameters;
 QT_STATIC_ASSERT(sizeof(ComponentParameters) == 8, "ComponentParameters header and one word");
 QT_STATIC_ASSERT(offsetof(ComponentParameters, params) == 4, "parameters start at byte 4");
 
 enum {
-  kComponentOpenSelect = -1,
-  kComponentCloseSelect = -2,
-  kComponentCanDoSelect = -3,
-  kComponentVersionSelect = -4,
-  kComponentRegisterSelect = -5,
-  kComponentTargetSelect = -6,
-  kComponentUnregisterSelect = -7
+    kComponentOpenSelect = -1,
+    kComponentCloseSelect = -2,
+    kComponentCanDoSelect = -3,
+    kComponentVersionSelect = -4,
+    kComponentRegisterSelect = -5,
+    kComponentTargetSelect = -6,
+    kComponentUnregisterSelect = -7
 };
 
 /* A component's entry: every request of every instance arrives here. */
-typedef ComponentResult(QT_CALL* ComponentRoutineProcPtr)(ComponentParameters* params,
-                                                          Handle storage);
+typedef ComponentResult(QT_CALL* ComponentRoutineProcPtr)(ComponentParameters* params, Handle storage);
 
 /* The three entries that a QuickTime client binds by name. The dispatcher
  * takes no C arguments of its own: it reads the selector from EAX and runs
@@ -214,9 +221,7 @@ QT_ENTRY(void) theQuickTimeDispatcher(void);
 QT_ENTRY(ComponentResult) _CallComponent(ComponentInstance ci, ComponentParameters* params);
 /* Calls func(storage, first parameter, ..., last parameter), each parameter
  * one 32-bit word of params, for up to 16 parameters. */
-QT_ENTRY(ComponentResult) _CallComponentFunctionWithStorage(Handle storage,
-                                                            ComponentParameters* params,
-                                                            ProcPtr func);
+QT_ENTRY(ComponentResult) _CallComponentFunctionWithStorage(Handle storage, ComponentParameters* params, ProcPtr func);
 
 /* ---- Data handlers ------------------------------------------------------------------------ */
 
@@ -224,24 +229,24 @@ typedef ComponentInstance DataHandler;
 typedef struct TimeBaseRecord* TimeBase;
 
 enum {
-  DataHandlerType = QT_FOUR_CHAR('d', 'h', 'l', 'r'),
-  PointerDataHandlerSubType = QT_FOUR_CHAR('p', 't', 'r', ' '),
-  HandleDataHandlerSubType = QT_FOUR_CHAR('h', 'n', 'd', 'l'),
-  URLDataHandlerSubType = QT_FOUR_CHAR('u', 'r', 'l', ' '),
-  kDataRefExtensionMIMEType = QT_FOUR_CHAR('m', 'i', 'm', 'e'),
-  kDataRefExtensionFileName = QT_FOUR_CHAR('f', 'n', 'a', 'm'),
-  kDataHCanRead = 1L << 0,
-  kDataHSpecialRead = 1L << 1,
-  kDataHSpecialReadFile = 1L << 2,
-  kDataHCanWrite = 1L << 3
+    DataHandlerType = QT_FOUR_CHAR('d', 'h', 'l', 'r'),
+    PointerDataHandlerSubType = QT_FOUR_CHAR('p', 't', 'r', ' '),
+    HandleDataHandlerSubType = QT_FOUR_CHAR('h', 'n', 'd', 'l'),
+    URLDataHandlerSubType = QT_FOUR_CHAR('u', 'r', 'l', ' '),
+    kDataRefExtensionMIMEType = QT_FOUR_CHAR('m', 'i', 'm', 'e'),
+    kDataRefExtensionFileName = QT_FOUR_CHAR('f', 'n', 'a', 'm'),
+    kDataHCanRead = 1L << 0,
+    kDataHSpecialRead = 1L << 1,
+    kDataHSpecialReadFile = 1L << 2,
+    kDataHCanWrite = 1L << 3
 };
 
 /* The record of a 'ptr ' data reference. Extensions attached to the
  * reference follow it in the handle as atoms: a big-endian 32-bit size that
  * counts the 8-byte atom header, a big-endian type, then the extension's bytes. */
 typedef struct PointerDataRefRecord {
-  void* data;
-  Size dataLength;
+    void* data;
+    Size dataLength;
 } PointerDataRefRecord;
 QT_STATIC_ASSERT(sizeof(PointerDataRefRecord) == 8, "PointerDataRefRecord is 8 bytes");
 
@@ -256,12 +261,12 @@ typedef uint32_t CFStringEncoding;
 typedef uint16_t UniChar;
 
 enum {
-  kCFStringEncodingMacRoman = 0,
-  kCFStringEncodingWindowsLatin1 = 0x0500,
-  kCFStringEncodingISOLatin1 = 0x0201,
-  kCFStringEncodingASCII = 0x0600,
-  kCFStringEncodingUnicode = 0x0100,
-  kCFStringEncodingUTF8 = 0x08000100
+    kCFStringEncodingMacRoman = 0,
+    kCFStringEncodingWindowsLatin1 = 0x0500,
+    kCFStringEncodingISOLatin1 = 0x0201,
+    kCFStringEncodingASCII = 0x0600,
+    kCFStringEncodingUnicode = 0x0100,
+    kCFStringEncodingUTF8 = 0x08000100
 };
 
 /* ---- Graphics port state ---------------------------------------------------------------------- */
@@ -278,21 +283,21 @@ typedef struct MediaRecord* Media;
 typedef Handle SampleDescriptionHandle;
 
 enum {
-  newMovieActive = 1 << 0,
-  newMovieDontResolveDataRefs = 1 << 1,
-  newMovieDontAskUnresolvedDataRefs = 1 << 2,
-  newMovieDontAutoAlternates = 1 << 3,
-  newMovieDontUpdateForeBackPointers = 1 << 4,
-  newMovieDontAutoUpdateClock = 1 << 5,
-  newMovieAsyncOK = 1 << 8,
-  newMovieIdleImportOK = 1 << 10,
-  newMovieDontInteractWithUser = 1 << 11
+    newMovieActive = 1 << 0,
+    newMovieDontResolveDataRefs = 1 << 1,
+    newMovieDontAskUnresolvedDataRefs = 1 << 2,
+    newMovieDontAutoAlternates = 1 << 3,
+    newMovieDontUpdateForeBackPointers = 1 << 4,
+    newMovieDontAutoUpdateClock = 1 << 5,
+    newMovieAsyncOK = 1 << 8,
+    newMovieIdleImportOK = 1 << 10,
+    newMovieDontInteractWithUser = 1 << 11
 };
 
 enum {
-  VideoMediaType = QT_FOUR_CHAR('v', 'i', 'd', 'e'),
-  SoundMediaType = QT_FOUR_CHAR('s', 'o', 'u', 'n'),
-  MovieFileType = QT_FOUR_CHAR('M', 'o', 'o', 'V')
+    VideoMediaType = QT_FOUR_CHAR('v', 'i', 'd', 'e'),
+    SoundMediaType = QT_FOUR_CHAR('s', 'o', 'u', 'n'),
+    MovieFileType = QT_FOUR_CHAR('M', 'o', 'o', 'V')
 };
 
 /* Sample flags of GetMediaSample. */
@@ -300,49 +305,49 @@ enum { mediaSampleNotSync = 1 << 0 };
 
 #pragma pack(push, 2)
 typedef struct SampleDescription {
-  int32_t descSize;
-  OSType dataFormat;
-  int32_t resvd1;
-  int16_t resvd2;
-  int16_t dataRefIndex;
+    int32_t descSize;
+    OSType dataFormat;
+    int32_t resvd1;
+    int16_t resvd2;
+    int16_t dataRefIndex;
 } SampleDescription;
 
 typedef struct ImageDescription {
-  int32_t idSize;
-  OSType cType;
-  int32_t resvd1;
-  int16_t resvd2;
-  int16_t dataRefIndex;
-  int16_t version;
-  int16_t revisionLevel;
-  int32_t vendor;
-  uint32_t temporalQuality;
-  uint32_t spatialQuality;
-  int16_t width;
-  int16_t height;
-  Fixed hRes;
-  Fixed vRes;
-  int32_t dataSize;
-  int16_t frameCount;
-  Str31 name;
-  int16_t depth;
-  int16_t clutID;
+    int32_t idSize;
+    OSType cType;
+    int32_t resvd1;
+    int16_t resvd2;
+    int16_t dataRefIndex;
+    int16_t version;
+    int16_t revisionLevel;
+    int32_t vendor;
+    uint32_t temporalQuality;
+    uint32_t spatialQuality;
+    int16_t width;
+    int16_t height;
+    Fixed hRes;
+    Fixed vRes;
+    int32_t dataSize;
+    int16_t frameCount;
+    Str31 name;
+    int16_t depth;
+    int16_t clutID;
 } ImageDescription;
 
 typedef struct SoundDescription {
-  int32_t descSize;
-  OSType dataFormat;
-  int32_t resvd1;
-  int16_t resvd2;
-  int16_t dataRefIndex;
-  int16_t version;
-  int16_t revlevel;
-  int32_t vendor;
-  int16_t numChannels;
-  int16_t sampleSize;
-  int16_t compressionID;
-  int16_t packetSize;
-  UnsignedFixed sampleRate;
+    int32_t descSize;
+    OSType dataFormat;
+    int32_t resvd1;
+    int16_t resvd2;
+    int16_t dataRefIndex;
+    int16_t version;
+    int16_t revlevel;
+    int32_t vendor;
+    int16_t numChannels;
+    int16_t sampleSize;
+    int16_t compressionID;
+    int16_t packetSize;
+    UnsignedFixed sampleRate;
 } SoundDescription;
 #pragma pack(pop)
 QT_STATIC_ASSERT(sizeof(SampleDescription) == 16, "SampleDescription is 16 bytes");
@@ -353,40 +358,37 @@ QT_STATIC_ASSERT(sizeof(SoundDescription) == 36, "SoundDescription is 36 bytes")
 typedef OSType QTPropertyClass;
 typedef OSType QTPropertyID;
 typedef struct QTNewMoviePropertyElement {
-  QTPropertyClass propClass;
-  QTPropertyID propID;
-  ByteCount propValueSize;
-  void* propValueAddress;
-  OSStatus propStatus;
+    QTPropertyClass propClass;
+    QTPropertyID propID;
+    ByteCount propValueSize;
+    void* propValueAddress;
+    OSStatus propStatus;
 } QTNewMoviePropertyElement;
 QT_STATIC_ASSERT(sizeof(QTNewMoviePropertyElement) == 20, "QTNewMoviePropertyElement is 20 bytes");
 
 enum {
-  kQTPropertyClass_DataLocation = QT_FOUR_CHAR('d', 'l', 'o', 'c'),
-  kQTDataLocationPropertyID_CFStringNativePath = QT_FOUR_CHAR('c', 'f', 'n', 'p'),
-  kQTDataLocationPropertyID_CFStringWindowsPath = QT_FOUR_CHAR('c', 'f', 'w', 'p'),
-  kQTDataLocationPropertyID_CFURL = QT_FOUR_CHAR('c', 'f', 'u', 'r'),
-  kQTDataLocationPropertyID_DataReference = QT_FOUR_CHAR('d', 'r', 'e', 'f'),
-  kQTPropertyClass_NewMovieProperty = QT_FOUR_CHAR('m', 'p', 'r', 'p'),
-  kQTNewMoviePropertyID_Active = QT_FOUR_CHAR('a', 'c', 't', 'v'),
-  kQTNewMoviePropertyID_DontInteractWithUser = QT_FOUR_CHAR('i', 'n', 't', 'n'),
-  kQTPropertyClass_MovieInstantiation = QT_FOUR_CHAR('m', 'i', 'n', 's'),
-  kQTMovieInstantiationPropertyID_AsyncOK = QT_FOUR_CHAR('a', 's', 'o', 'k'),
-  kQTPropertyClass_Audio = QT_FOUR_CHAR('a', 'u', 'd', 'i'),
-  kQTAudioPropertyID_RateChangesPreservePitch = QT_FOUR_CHAR('a', 'u', 'c', 'p')
+    kQTPropertyClass_DataLocation = QT_FOUR_CHAR('d', 'l', 'o', 'c'),
+    kQTDataLocationPropertyID_CFStringNativePath = QT_FOUR_CHAR('c', 'f', 'n', 'p'),
+    kQTDataLocationPropertyID_CFStringWindowsPath = QT_FOUR_CHAR('c', 'f', 'w', 'p'),
+    kQTDataLocationPropertyID_CFURL = QT_FOUR_CHAR('c', 'f', 'u', 'r'),
+    kQTDataLocationPropertyID_DataReference = QT_FOUR_CHAR('d', 'r', 'e', 'f'),
+    kQTPropertyClass_NewMovieProperty = QT_FOUR_CHAR('m', 'p', 'r', 'p'),
+    kQTNewMoviePropertyID_Active = QT_FOUR_CHAR('a', 'c', 't', 'v'),
+    kQTNewMoviePropertyID_DontInteractWithUser = QT_FOUR_CHAR('i', 'n', 't', 'n'),
+    kQTPropertyClass_MovieInstantiation = QT_FOUR_CHAR('m', 'i', 'n', 's'),
+    kQTMovieInstantiationPropertyID_AsyncOK = QT_FOUR_CHAR('a', 's', 'o', 'k'),
+    kQTPropertyClass_Audio = QT_FOUR_CHAR('a', 'u', 'd', 'i'),
+    kQTAudioPropertyID_RateChangesPreservePitch = QT_FOUR_CHAR('a', 'u', 'c', 'p')
 };
 
 /* The value record of a 'dloc'/'dref' property. */
 typedef struct DataReferenceRecord {
-  OSType dataRefType;
-  Handle dataRef;
+    OSType dataRefType;
+    Handle dataRef;
 } DataReferenceRecord;
 QT_STATIC_ASSERT(sizeof(DataReferenceRecord) == 8, "DataReferenceRecord is 8 bytes");
 
-enum {
-  kQTPropertyNotSupportedErr = -2195,
-  kQTPropertyBadValueSizeErr = -2184
-};
+enum { kQTPropertyNotSupportedErr = -2195, kQTPropertyBadValueSizeErr = -2184 };
 
 enum { movieTrackMediaType = 1 << 0 };
 
@@ -396,22 +398,22 @@ enum { movieTrackMediaType = 1 << 0 };
  * Pascal string. Here parID numbers a folder this QuickTime has seen. */
 #pragma pack(push, 2)
 typedef struct FSSpec {
-  int16_t vRefNum;
-  int32_t parID;
-  Str255 name; /* QuickTime for Windows' form; the Macintosh's is a Str63 */
+    int16_t vRefNum;
+    int32_t parID;
+    Str255 name; /* QuickTime for Windows' form; the Macintosh's is a Str63 */
 } FSSpec;
 
 typedef struct FInfo {
-  OSType fdType;
-  OSType fdCreator;
-  uint16_t fdFlags;
-  Point fdLocation;
-  int16_t fdFldr;
+    OSType fdType;
+    OSType fdCreator;
+    uint16_t fdFlags;
+    Point fdLocation;
+    int16_t fdFldr;
 } FInfo;
 
 typedef struct AliasRecord {
-  OSType userType;
-  uint16_t aliasSize;
+    OSType userType;
+    uint16_t aliasSize;
 } AliasRecord;
 #pragma pack(pop)
 QT_STATIC_ASSERT(sizeof(FSSpec) == 262, "FSSpec is 262 bytes");
@@ -420,31 +422,31 @@ QT_STATIC_ASSERT(sizeof(AliasRecord) == 6, "AliasRecord is 6 bytes");
 typedef AliasRecord** AliasHandle;
 
 enum {
-  bdNamErr = -37,
-  permErr = -54,
-  dirNFErr = -120,
-  cantFindHandler = -2003,
-  couldNotUseAnExistingSample = -2052,
-  editingNotAllowed = -9995, /* a movie controller whose editing is off */
-  kFullNativePath = 0, /* NativePathNameToFSSpec: the name is a whole path */
-  fsRdPerm = 1,
-  fsWrPerm = 2,
-  fsRdWrPerm = 3,
-  rAliasType = QT_FOUR_CHAR('a', 'l', 'i', 's'),
-  kQTFileTypeMP4 = QT_FOUR_CHAR('m', 'p', 'g', '4'),
-  kQTFileTypePNG = QT_FOUR_CHAR('P', 'N', 'G', 'f'),
-  kQTFileTypeJPEG = QT_FOUR_CHAR('J', 'P', 'E', 'G'),
-  kQTFileTypeGIF = QT_FOUR_CHAR('G', 'I', 'F', 'f'),
-  kQTFileTypeBMP = QT_FOUR_CHAR('B', 'M', 'P', 'f'),
-  kQTFileTypeText = QT_FOUR_CHAR('T', 'E', 'X', 'T'),
-  MovieImportType = QT_FOUR_CHAR('e', 'a', 't', ' '),
-  GraphicsImporterComponentType = QT_FOUR_CHAR('g', 'r', 'i', 'p'),
-  MovieControllerComponentType = QT_FOUR_CHAR('p', 'l', 'a', 'y'),
-  kGetMovieImporterValidateToFind = 1L << 0,
-  kGetMovieImporterAllowNewFile = 1L << 1,
-  kGetMovieImporterDontConsiderGraphicsImporters = 1L << 2,
-  kGetMovieImporterDontConsiderFileOnlyImporters = 1L << 6,
-  kGetMovieImporterAutoImportOnly = 1L << 10
+    bdNamErr = -37,
+    permErr = -54,
+    dirNFErr = -120,
+    cantFindHandler = -2003,
+    couldNotUseAnExistingSample = -2052,
+    editingNotAllowed = -9995, /* a movie controller whose editing is off */
+    kFullNativePath = 0,       /* NativePathNameToFSSpec: the name is a whole path */
+    fsRdPerm = 1,
+    fsWrPerm = 2,
+    fsRdWrPerm = 3,
+    rAliasType = QT_FOUR_CHAR('a', 'l', 'i', 's'),
+    kQTFileTypeMP4 = QT_FOUR_CHAR('m', 'p', 'g', '4'),
+    kQTFileTypePNG = QT_FOUR_CHAR('P', 'N', 'G', 'f'),
+    kQTFileTypeJPEG = QT_FOUR_CHAR('J', 'P', 'E', 'G'),
+    kQTFileTypeGIF = QT_FOUR_CHAR('G', 'I', 'F', 'f'),
+    kQTFileTypeBMP = QT_FOUR_CHAR('B', 'M', 'P', 'f'),
+    kQTFileTypeText = QT_FOUR_CHAR('T', 'E', 'X', 'T'),
+    MovieImportType = QT_FOUR_CHAR('e', 'a', 't', ' '),
+    GraphicsImporterComponentType = QT_FOUR_CHAR('g', 'r', 'i', 'p'),
+    MovieControllerComponentType = QT_FOUR_CHAR('p', 'l', 'a', 'y'),
+    kGetMovieImporterValidateToFind = 1L << 0,
+    kGetMovieImporterAllowNewFile = 1L << 1,
+    kGetMovieImporterDontConsiderGraphicsImporters = 1L << 2,
+    kGetMovieImporterDontConsiderFileOnlyImporters = 1L << 6,
+    kGetMovieImporterAutoImportOnly = 1L << 10
 };
 
 typedef ComponentInstance MovieImportComponent;
@@ -454,64 +456,63 @@ typedef ComponentInstance GraphicsImportComponent;
  * whether rate changes preserve pitch ('audi'/'aucp') and the render quality
  * among the standard audio compression properties ('scda'/'qlty'). */
 enum {
-  kQTAudioPropertyID_RenderQuality = QT_FOUR_CHAR('q', 'u', 'a', 'l'),
-  kQTPropertyClass_SCAudio = QT_FOUR_CHAR('s', 'c', 'd', 'a'),
-  kQTSCAudioPropertyID_RenderQuality = QT_FOUR_CHAR('q', 'l', 't', 'y')
+    kQTAudioPropertyID_RenderQuality = QT_FOUR_CHAR('q', 'u', 'a', 'l'),
+    kQTPropertyClass_SCAudio = QT_FOUR_CHAR('s', 'c', 'd', 'a'),
+    kQTSCAudioPropertyID_RenderQuality = QT_FOUR_CHAR('q', 'l', 't', 'y')
 };
 
 /* Movie controllers: component instances of type 'play', one movie each. */
 typedef ComponentInstance MovieController;
-typedef Boolean(QT_CALL* MCActionFilterWithRefCon)(MovieController mc, int16_t action, void* params,
-                                                   int32_t refCon);
+typedef Boolean(QT_CALL* MCActionFilterWithRefCon)(MovieController mc, int16_t action, void* params, int32_t refCon);
 
 typedef struct TimeRecord {
-  uint32_t valueLow; /* the 64-bit time value, low word first */
-  int32_t valueHigh;
-  TimeScale scale;
-  TimeBase base;
+    uint32_t valueLow; /* the 64-bit time value, low word first */
+    int32_t valueHigh;
+    TimeScale scale;
+    TimeBase base;
 } TimeRecord;
 QT_STATIC_ASSERT(sizeof(TimeRecord) == 16, "TimeRecord is 16 bytes");
 
 typedef struct QTStatusStringRecord {
-  int32_t stringTypeFlags;
-  char* statusString;
+    int32_t stringTypeFlags;
+    char* statusString;
 } QTStatusStringRecord;
 QT_STATIC_ASSERT(sizeof(QTStatusStringRecord) == 8, "QTStatusStringRecord is 8 bytes");
 
 enum {
-  mcActionIdle = 1,
-  mcActionDraw = 2,
-  mcActionActivate = 3,
-  mcActionDeactivate = 4,
-  mcActionMouseDown = 5,
-  mcActionKey = 6,
-  mcActionPlay = 8,
-  mcActionGoToTime = 12,
-  mcActionSetVolume = 14,
-  mcActionGetVolume = 15,
-  mcActionStep = 18,
-  mcActionSetLooping = 21,
-  mcActionGetLooping = 22,
-  mcActionSetSelectionBegin = 29,
-  mcActionSetSelectionDuration = 30,
-  mcActionSetKeysEnabled = 32,
-  mcActionGetKeysEnabled = 33,
-  mcActionSetPlaySelection = 34,
-  mcActionGetPlaySelection = 35,
-  mcActionSetPlayEveryFrame = 40,
-  mcActionGetPlayEveryFrame = 41,
-  mcActionGetPlayRate = 42,
-  mcActionMovieEdited = 50,
-  mcActionGetSelectionBegin = 53,
-  mcActionGetSelectionDuration = 54,
-  mcActionShowStatusString = 69
+    mcActionIdle = 1,
+    mcActionDraw = 2,
+    mcActionActivate = 3,
+    mcActionDeactivate = 4,
+    mcActionMouseDown = 5,
+    mcActionKey = 6,
+    mcActionPlay = 8,
+    mcActionGoToTime = 12,
+    mcActionSetVolume = 14,
+    mcActionGetVolume = 15,
+    mcActionStep = 18,
+    mcActionSetLooping = 21,
+    mcActionGetLooping = 22,
+    mcActionSetSelectionBegin = 29,
+    mcActionSetSelectionDuration = 30,
+    mcActionSetKeysEnabled = 32,
+    mcActionGetKeysEnabled = 33,
+    mcActionSetPlaySelection = 34,
+    mcActionGetPlaySelection = 35,
+    mcActionSetPlayEveryFrame = 40,
+    mcActionGetPlayEveryFrame = 41,
+    mcActionGetPlayRate = 42,
+    mcActionMovieEdited = 50,
+    mcActionGetSelectionBegin = 53,
+    mcActionGetSelectionDuration = 54,
+    mcActionShowStatusString = 69
 };
 
 enum {
-  kStatusStringIsURLLink = 1L << 1,
-  kStatusStringIsStreamingStatus = 1L << 2,
-  kStatusHasCodeNumber = 1L << 3,
-  kStatusIsError = 1L << 4
+    kStatusStringIsURLLink = 1L << 1,
+    kStatusStringIsStreamingStatus = 1L << 2,
+    kStatusHasCodeNumber = 1L << 3,
+    kStatusIsError = 1L << 4
 };
 
 /* ---- Offscreen graphics worlds, image compression, media editing, movie files,
@@ -527,11 +528,11 @@ typedef struct OpaqueRgnHandle** RgnHandle;
 typedef int16_t ScriptCode;
 
 enum {
-  cDepthErr = -157,          /* a pixel depth QuickDraw or the compressor does not take */
-  codecErr = -8960,
-  noCodecErr = -8961,
-  codecSpoolErr = -8966,
-  scUserCancelled = 1        /* the standard compression dialog was cancelled */
+    cDepthErr = -157, /* a pixel depth QuickDraw or the compressor does not take */
+    codecErr = -8960,
+    noCodecErr = -8961,
+    codecSpoolErr = -8966,
+    scUserCancelled = 1 /* the standard compression dialog was cancelled */
 };
 
 /* Transfer modes of CopyBits. */
@@ -539,68 +540,75 @@ enum { srcCopy = 0, ditherCopy = 64 };
 
 /* Compression qualities. */
 enum {
-  codecMinQuality = 0x000,
-  codecLowQuality = 0x100,
-  codecNormalQuality = 0x200,
-  codecHighQuality = 0x300,
-  codecMaxQuality = 0x3FF,
-  codecLosslessQuality = 0x400
+    codecMinQuality = 0x000,
+    codecLowQuality = 0x100,
+    codecNormalQuality = 0x200,
+    codecHighQuality = 0x300,
+    codecMaxQuality = 0x3FF,
+    codecLosslessQuality = 0x400
 };
 
 enum {
-  kAnimationCodecType = QT_FOUR_CHAR('r', 'l', 'e', ' '),
-  kRawCodecType = QT_FOUR_CHAR('r', 'a', 'w', ' '),
-  compressorComponentType = QT_FOUR_CHAR('i', 'm', 'c', 'o'),
-  decompressorComponentType = QT_FOUR_CHAR('i', 'm', 'd', 'c'),
-  StandardCompressionType = QT_FOUR_CHAR('s', 'c', 'd', 'i'),
-  StandardCompressionSubType = QT_FOUR_CHAR('i', 'm', 'a', 'g'),
-  scSpatialSettingsType = QT_FOUR_CHAR('s', 'p', 't', 'l')
+    kAnimationCodecType = QT_FOUR_CHAR('r', 'l', 'e', ' '),
+    kRawCodecType = QT_FOUR_CHAR('r', 'a', 'w', ' '),
+    compressorComponentType = QT_FOUR_CHAR('i', 'm', 'c', 'o'),
+    decompressorComponentType = QT_FOUR_CHAR('i', 'm', 'd', 'c'),
+    StandardCompressionType = QT_FOUR_CHAR('s', 'c', 'd', 'i'),
+    StandardCompressionSubType = QT_FOUR_CHAR('i', 'm', 'a', 'g'),
+    scSpatialSettingsType = QT_FOUR_CHAR('s', 'p', 't', 'l')
 };
 
 /* A colour table: a seed, flags, the number of entries less one, then the
  * entries, each a value and 16-bit red, green and blue. */
 #pragma pack(push, 2)
-typedef struct RGBColor { uint16_t red; uint16_t green; uint16_t blue; } RGBColor;
-typedef struct ColorSpec { int16_t value; RGBColor rgb; } ColorSpec;
+typedef struct RGBColor {
+    uint16_t red;
+    uint16_t green;
+    uint16_t blue;
+} RGBColor;
+typedef struct ColorSpec {
+    int16_t value;
+    RGBColor rgb;
+} ColorSpec;
 typedef struct ColorTable {
-  int32_t ctSeed;
-  int16_t ctFlags;
-  int16_t ctSize;
-  ColorSpec ctTable[1];
+    int32_t ctSeed;
+    int16_t ctFlags;
+    int16_t ctSize;
+    ColorSpec ctTable[1];
 } ColorTable;
 typedef ColorTable** CTabHandle;
 
 /* A bit map, and the pixel map that begins like one (rowBytes has its top
  * bit set in a pixel map). baseAddr addresses the top row of bounds. */
 typedef struct BitMap {
-  Ptr baseAddr;
-  int16_t rowBytes;
-  Rect bounds;
+    Ptr baseAddr;
+    int16_t rowBytes;
+    Rect bounds;
 } BitMap;
 typedef struct PixMap {
-  Ptr baseAddr;
-  int16_t rowBytes;
-  Rect bounds;
-  int16_t pmVersion;
-  int16_t packType;
-  int32_t packSize;
-  Fixed hRes;
-  Fixed vRes;
-  int16_t pixelType;
-  int16_t pixelSize;
-  int16_t cmpCount;
-  int16_t cmpSize;
-  OSType pixelFormat;
-  CTabHandle pmTable;
-  void* pmExt;
+    Ptr baseAddr;
+    int16_t rowBytes;
+    Rect bounds;
+    int16_t pmVersion;
+    int16_t packType;
+    int32_t packSize;
+    Fixed hRes;
+    Fixed vRes;
+    int16_t pixelType;
+    int16_t pixelSize;
+    int16_t cmpCount;
+    int16_t cmpSize;
+    OSType pixelFormat;
+    CTabHandle pmTable;
+    void* pmExt;
 } PixMap;
 
 /* The standard compression dialog's spatial settings ('sptl'). */
 typedef struct SCSpatialSettings {
-  CodecType codecType;
-  CodecComponent codec;
-  int16_t depth;
-  CodecQ spatialQuality;
+    CodecType codecType;
+    CodecComponent codec;
+    int16_t depth;
+    CodecQ spatialQuality;
 } SCSpatialSettings;
 #pragma pack(pop)
 QT_STATIC_ASSERT(sizeof(ColorSpec) == 8, "ColorSpec is 8 bytes");
@@ -618,20 +626,20 @@ typedef ImageDescription** ImageDescriptionHandle;
  * (regions, patterns, pen and text state) are not modelled. */
 #pragma pack(push, 2)
 typedef struct GrafPort {
-  int16_t device;
-  BitMap portBits;
-  Rect portRect;
-  uint8_t penAndTextState[84];
+    int16_t device;
+    BitMap portBits;
+    Rect portRect;
+    uint8_t penAndTextState[84];
 } GrafPort;
 typedef struct CGrafPort {
-  int16_t device;
-  PixMapHandle portPixMap;
-  int16_t portVersion;
-  Handle grafVars;
-  int16_t chExtra;
-  int16_t pnLocHFrac;
-  Rect portRect;
-  uint8_t penAndTextState[84];
+    int16_t device;
+    PixMapHandle portPixMap;
+    int16_t portVersion;
+    Handle grafVars;
+    int16_t chExtra;
+    int16_t pnLocHFrac;
+    Rect portRect;
+    uint8_t penAndTextState[84];
 } CGrafPort;
 #pragma pack(pop)
 QT_STATIC_ASSERT(sizeof(GrafPort) == 108 && offsetof(GrafPort, portBits) == 2, "GrafPort");
@@ -645,9 +653,9 @@ enum { kColorPortVersionBits = 0xC000 };
  * pixels from the high bits of each byte and use the world's colour table.
  * Rows run top to bottom and are padded to 4 bytes. */
 enum {
-  k32BGRAPixelFormat = QT_FOUR_CHAR('B', 'G', 'R', 'A'),
-  k24BGRPixelFormat = QT_FOUR_CHAR('2', '4', 'B', 'G'),
-  k16LE555PixelFormat = QT_FOUR_CHAR('L', '5', '5', '5')
+    k32BGRAPixelFormat = QT_FOUR_CHAR('B', 'G', 'R', 'A'),
+    k24BGRPixelFormat = QT_FOUR_CHAR('2', '4', 'B', 'G'),
+    k16LE555PixelFormat = QT_FOUR_CHAR('L', '5', '5', '5')
 };
 
 /* FlattenMovieDataToDataRef's flags. Saving writes the movie and its samples
@@ -656,12 +664,12 @@ enum {
  * local file names. The answer is the saved movie, opened from what was
  * written; null on failure, with GetMoviesError telling why. */
 enum {
-  flattenAddMovieToDataFork = 1L << 0,
-  flattenActiveTracksOnly = 1L << 2,
-  flattenDontInterleaveFlatten = 1L << 3,
-  flattenForceMovieResourceBeforeMovieData = 1L << 6,
-  createMovieFileDeleteCurFile = (int32_t)(1UL << 31),
-  smSystemScript = -1
+    flattenAddMovieToDataFork = 1L << 0,
+    flattenActiveTracksOnly = 1L << 2,
+    flattenDontInterleaveFlatten = 1L << 3,
+    flattenForceMovieResourceBeforeMovieData = 1L << 6,
+    createMovieFileDeleteCurFile = (int32_t)(1UL << 31),
+    smSystemScript = -1
 };
 
 #include "qt_operations.h"

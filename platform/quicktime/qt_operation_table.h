@@ -4,6 +4,7 @@
  *   QT_OPERATION(selector, result, name, parameters, arguments)
  * with the documented C signature. Included where QT_OPERATION is defined;
  * no include guard. */
+// clang-format off
 #include "operations/component_manager.def"  /* 0x0001 */
 #include "operations/movie_toolbox.def"      /* 0x0002 */
 #include "operations/image_compression.def"  /* 0x0003 */
@@ -16,3 +17,4 @@
 #include "operations/path_names.def"         /* 0x001D */
 #include "operations/quickdraw.def"          /* 0x001E */
 #include "operations/core_foundation.def"    /* 0x0032 */
+// clang-format on

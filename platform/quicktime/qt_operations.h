@@ -45,8 +45,8 @@ namespace qt_client {
 
 template <typename Result, uint32_t Selector, typename... Parameters>
 inline Result Dispatch(Parameters... arguments) {
-  typedef Result(QT_ROUTE * Route)(uint32_t selector, Parameters...);
-  return reinterpret_cast<Route>(&theQuickTimeDispatcher)(Selector, arguments...);
+    typedef Result(QT_ROUTE * Route)(uint32_t selector, Parameters...);
+    return reinterpret_cast<Route>(&theQuickTimeDispatcher)(Selector, arguments...);
 }
 
 /* A parameter as a block holds it: one 32-bit word, narrower numbers widened
@@ -54,39 +54,39 @@ inline Result Dispatch(Parameters... arguments) {
  * bytes. */
 template <typename T>
 inline int32_t Word(T value) {
-  if constexpr (std::is_pointer_v<T>) {
-    return reinterpret_cast<int32_t>(value);
-  } else if constexpr (std::is_class_v<T>) {
-    static_assert(sizeof(T) == 4, "a record parameter fills one word");
-    int32_t word;
-    memcpy(&word, &value, sizeof word);
-    return word;
-  } else {
-    return static_cast<int32_t>(value);
-  }
+    if constexpr (std::is_pointer_v<T>) {
+        return reinterpret_cast<int32_t>(value);
+    } else if constexpr (std::is_class_v<T>) {
+        static_assert(sizeof(T) == 4, "a record parameter fills one word");
+        int32_t word;
+        memcpy(&word, &value, sizeof word);
+        return word;
+    } else {
+        return static_cast<int32_t>(value);
+    }
 }
 
 template <typename Result>
 inline Result ResultOf(ComponentResult word) {
-  if constexpr (std::is_pointer_v<Result>) {
-    return reinterpret_cast<Result>(word);
-  } else {
-    return static_cast<Result>(word);
-  }
+    if constexpr (std::is_pointer_v<Result>) {
+        return reinterpret_cast<Result>(word);
+    } else {
+        return static_cast<Result>(word);
+    }
 }
 
 template <int N>
 struct ParameterBlock {
-  uint8_t flags;
-  uint8_t paramSize;
-  int16_t what;
-  int32_t params[N > 0 ? N : 1];
+    uint8_t flags;
+    uint8_t paramSize;
+    int16_t what;
+    int32_t params[N > 0 ? N : 1];
 };
 
 }  // namespace qt_client
 
 #define QT_OPERATION(selector, result, name, parameters, arguments) \
-  inline result name parameters { return qt_client::Dispatch<result, selector> arguments; }
+    inline result name parameters { return qt_client::Dispatch<result, selector> arguments; }
 #include "qt_operation_table.h"
 #undef QT_OPERATION
 
@@ -94,15 +94,15 @@ namespace qt_client {
 
 template <typename Result, typename... Parameters>
 inline Result CallBySelector(int16_t what, ComponentInstance instance, Parameters... parameters) {
-  ParameterBlock<sizeof...(Parameters)> block = {0, static_cast<uint8_t>(4 * sizeof...(Parameters)), what,
-                                                 {Word(parameters)...}};
-  return ResultOf<Result>(CallComponent(instance, reinterpret_cast<ComponentParameters*>(&block)));
+    ParameterBlock<sizeof...(Parameters)> block = {
+        0, static_cast<uint8_t>(4 * sizeof...(Parameters)), what, {Word(parameters)...}};
+    return ResultOf<Result>(CallComponent(instance, reinterpret_cast<ComponentParameters*>(&block)));
 }
 
 }  // namespace qt_client
 
 #define QT_COMPONENT_CALL(what, result, name, parameters, arguments) \
-  inline result name parameters { return qt_client::CallBySelector<result> (what, QT_UNPARENTHESIZED arguments); }
+    inline result name parameters { return qt_client::CallBySelector<result>(what, QT_UNPARENTHESIZED arguments); }
 #define QT_UNPARENTHESIZED(...) __VA_ARGS__
 #include "component_calls.def"
 #undef QT_UNPARENTHESIZED

@@ -18,17 +18,17 @@
 /* Live objects, each kind counted apart (an atom container is not also
  * counted as a handle). */
 typedef enum QTSubstituteLiveKind {
-  kQTSubstituteLiveHandles = 0,
-  kQTSubstituteLivePointers = 1,
-  kQTSubstituteLiveAtomContainers = 2,
-  kQTSubstituteLiveMovies = 3,
-  kQTSubstituteLiveCFObjects = 4,
-  kQTSubstituteLiveComponentInstances = 5,
-  kQTSubstituteLiveDataHandlers = 6, /* open instances of 'dhlr' components */
-  kQTSubstituteLiveGWorlds = 7,
-  kQTSubstituteLiveLockedPixMaps = 8, /* pixel maps of live worlds left locked */
-  kQTSubstituteLiveMovieFiles = 9, /* files opened by OpenMovieFile and not yet closed */
-  kQTSubstituteLiveKindCount = 10
+    kQTSubstituteLiveHandles = 0,
+    kQTSubstituteLivePointers = 1,
+    kQTSubstituteLiveAtomContainers = 2,
+    kQTSubstituteLiveMovies = 3,
+    kQTSubstituteLiveCFObjects = 4,
+    kQTSubstituteLiveComponentInstances = 5,
+    kQTSubstituteLiveDataHandlers = 6, /* open instances of 'dhlr' components */
+    kQTSubstituteLiveGWorlds = 7,
+    kQTSubstituteLiveLockedPixMaps = 8, /* pixel maps of live worlds left locked */
+    kQTSubstituteLiveMovieFiles = 9,    /* files opened by OpenMovieFile and not yet closed */
+    kQTSubstituteLiveKindCount = 10
 } QTSubstituteLiveKind;
 
 QT_ENTRY(int32_t) QTSubstituteLiveCount(QTSubstituteLiveKind kind);
@@ -86,8 +86,8 @@ QT_ENTRY(int32_t) QTSubstituteMovieTaskCount(Movie theMovie);
  * copied into buffer: the extension's size, or -1 when it has none. */
 QT_ENTRY(int32_t) QTSubstituteMovieFlags(Movie theMovie);
 QT_ENTRY(OSType) QTSubstituteMovieDataRefType(Movie theMovie);
-QT_ENTRY(int32_t) QTSubstituteMovieDataRefExtension(Movie theMovie, OSType extensionType,
-                                                  void* buffer, int32_t bufferSize);
+QT_ENTRY(int32_t)
+QTSubstituteMovieDataRefExtension(Movie theMovie, OSType extensionType, void* buffer, int32_t bufferSize);
 /* Whether a media is between BeginMediaEdits and EndMediaEdits (false for
  * no media). */
 QT_ENTRY(Boolean) QTSubstituteMediaInEdits(Media theMedia);
@@ -97,12 +97,13 @@ QT_ENTRY(Boolean) QTSubstituteMediaInEdits(Media theMedia);
  * compressor type, depth and quality, or cancel (SCRequestImageSettings then
  * answers scUserCancelled). QTSubstituteReset puts back the default. */
 typedef enum QTSubstituteDialogAnswer {
-  kQTSubstituteDialogConfirmAsSet = 0,
-  kQTSubstituteDialogConfirmWith = 1,
-  kQTSubstituteDialogCancel = 2
+    kQTSubstituteDialogConfirmAsSet = 0,
+    kQTSubstituteDialogConfirmWith = 1,
+    kQTSubstituteDialogCancel = 2
 } QTSubstituteDialogAnswer;
-QT_ENTRY(void) QTSubstituteSetCompressionDialogAnswer(QTSubstituteDialogAnswer answer, CodecType codecType,
-                                                    int16_t depth, CodecQ quality);
+QT_ENTRY(void)
+QTSubstituteSetCompressionDialogAnswer(QTSubstituteDialogAnswer answer, CodecType codecType, int16_t depth,
+                                       CodecQ quality);
 /* How many times the dialog was shown since the last reset. */
 QT_ENTRY(int32_t) QTSubstituteCompressionDialogCount(void);
 
@@ -113,7 +114,6 @@ QT_ENTRY(GDHandle) QTSubstituteCurrentDevice(void);
 QT_ENTRY(CGrafPtr) QTSubstituteScreenPort(void);
 QT_ENTRY(GDHandle) QTSubstituteMainDevice(void);
 QT_ENTRY(CGrafPtr) QTSubstituteMovieDrawingPort(void);
-
 
 /* ---- Movie controllers, as a user and the network drive them ------------------- */
 
@@ -129,7 +129,7 @@ QT_ENTRY(MCActionFilterWithRefCon) QTSubstituteControllerFilter(MovieController 
 /* The last status string the controller showed (empty before any),
  * NUL-terminated into buffer: its length, or -1 for no controller or when it
  * does not fit; flags gets its type flags. */
-QT_ENTRY(int32_t) QTSubstituteControllerStatusString(MovieController mc, char* buffer, int32_t bufferSize,
-                                                   int32_t* flags);
+QT_ENTRY(int32_t)
+QTSubstituteControllerStatusString(MovieController mc, char* buffer, int32_t bufferSize, int32_t* flags);
 
 #endif

@@ -29,17 +29,13 @@ struct Words {
     }
 };
 
-#define SIMHOST_WORDS(w) \
-    w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8], w[9], w[10], w[11], w[12], w[13]
-typedef uint32_t(KIVO_CALL* WordFunction)(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
-                                          uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
-                                          uint32_t, uint32_t);
-typedef double(KIVO_CALL* DoubleFunction)(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
-                                          uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
-                                          uint32_t, uint32_t);
-typedef float(KIVO_CALL* SingleFunction)(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
-                                         uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
-                                         uint32_t, uint32_t);
+#define SIMHOST_WORDS(w) w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8], w[9], w[10], w[11], w[12], w[13]
+typedef uint32_t(KIVO_CALL* WordFunction)(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                          uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
+typedef double(KIVO_CALL* DoubleFunction)(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                          uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
+typedef float(KIVO_CALL* SingleFunction)(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                                         uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t);
 
 Value Invoke(void* function, const Words& words, const std::string& resultType) {
     Value result;
@@ -167,8 +163,7 @@ PropertyList PropertiesOf(const ObjectInfo& info) {
         return {info.classRecord->properties, info.classRecord->propertyCount, info.classRecord->dataOffset};
     }
     if (info.controlRecord) {
-        return {info.controlRecord->properties, info.controlRecord->propertyCount,
-                info.controlRecord->dataOffset};
+        return {info.controlRecord->properties, info.controlRecord->propertyCount, info.controlRecord->dataOffset};
     }
     return {};
 }

@@ -32,7 +32,8 @@ void TakeControlArea(ObjectInfo& graphics, const std::shared_ptr<Surface>& windo
     GdiFlush();
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            if (const uint32_t* p = WindowPixel(*window, bounds.left + x, bounds.top + y)) own->bits[y * width + x] = *p;
+            if (const uint32_t* p = WindowPixel(*window, bounds.left + x, bounds.top + y))
+                own->bits[y * width + x] = *p;
         }
     }
     auto area = std::make_shared<ControlArea>();

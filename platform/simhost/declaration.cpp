@@ -10,8 +10,7 @@ std::string LowerCase(std::string text) {
 }
 
 bool IsClassType(const std::string& type) {
-    return type != "integer" && type != "boolean" && type != "single" && type != "double" &&
-           type != "string";
+    return type != "integer" && type != "boolean" && type != "single" && type != "double" && type != "string";
 }
 
 namespace {

@@ -117,7 +117,8 @@ BOOL WINAPI DeleteDC(HDC dc) {
 
 }  // namespace replacement
 
-#define SIMHOST_GDI_CALL(name) {#name, reinterpret_cast<void*>(&replacement::name)}
+#define SIMHOST_GDI_CALL(name) \
+    { #name, reinterpret_cast < void*>(&replacement::name) }
 const ImportRedirection kGdiCalls[] = {
     SIMHOST_GDI_CALL(LoadBitmapA), SIMHOST_GDI_CALL(CreateCompatibleDC), SIMHOST_GDI_CALL(SelectObject),
     SIMHOST_GDI_CALL(BitBlt),      SIMHOST_GDI_CALL(DeleteObject),       SIMHOST_GDI_CALL(DeleteDC),

@@ -163,14 +163,13 @@ int32_t KIVO_CALL RuntimeGraphicsStringWidth(HostObject graphics, HostString tex
     return MeasureText(bytes, info->style);
 }
 
-void KIVO_CALL RuntimeGraphicsDrawString(HostObject graphics, HostString text, int32_t x, int32_t y,
-                                         int32_t zero) {
+void KIVO_CALL RuntimeGraphicsDrawString(HostObject graphics, HostString text, int32_t x, int32_t y, int32_t zero) {
     ObjectInfo* info = LiveGraphics(graphics, "RuntimeGraphicsDrawString");
     if (info == nullptr) return;
     if (zero != 0) State().violations.push_back("RuntimeGraphicsDrawString with a non-zero last word");
     std::string bytes = TextOfString(text);
-    State().drawn.strings.push_back({bytes, info->style.font, info->style.size, x, y, info->style.colour,
-                                     info->isControlGraphics});
+    State().drawn.strings.push_back(
+        {bytes, info->style.font, info->style.size, x, y, info->style.colour, info->isControlGraphics});
     DCPixels target;
     if (info->surface && PixelsOfDC(info->surface->dc, target)) {
         DrawText(target, x, y, bytes, info->style);

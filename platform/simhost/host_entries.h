@@ -3,14 +3,13 @@
 #ifndef SIMHOST_HOST_ENTRIES_H
 #define SIMHOST_HOST_ENTRIES_H
 
-#include "host/kivo_records.h"
 #include "host/host_entries.def"
+#include "host/kivo_records.h"
 
 namespace simhost {
 namespace entry {
 
-#define SIMHOST_DECLARE_ENTRY(by, result, name, parameters, arguments, missing) \
-    result KIVO_CALL name parameters;
+#define SIMHOST_DECLARE_ENTRY(by, result, name, parameters, arguments, missing) result KIVO_CALL name parameters;
 KIVO_HOST_ENTRIES(SIMHOST_DECLARE_ENTRY)
 #undef SIMHOST_DECLARE_ENTRY
 

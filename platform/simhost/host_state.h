@@ -73,7 +73,7 @@ struct ObjectInfo {
     uint8_t descriptionFlag = 0;
     int descriptionLocks = 0;
 
-    std::shared_ptr<Surface> surface;  // Graphics: its own device context and pixels
+    std::shared_ptr<Surface> surface;          // Graphics: its own device context and pixels
     std::shared_ptr<ControlArea> controlArea;  // a control's own graphics: where it lies on its window
     bool isControlGraphics = false;
     TextStyle style;
@@ -115,9 +115,9 @@ struct NthCallFailure {
 
 // What the plug-ins made with their GDI calls (gdi_ledger.cpp).
 struct MemoryDCSelection {
-    HGDIOBJ own = nullptr;       // the bitmap the DC was made with, known at its first selection
-    HGDIOBJ selected = nullptr;  // the bitmap selected now
-    bool putBackRefused = false; // selecting the own bitmap back was made to fail
+    HGDIOBJ own = nullptr;        // the bitmap the DC was made with, known at its first selection
+    HGDIOBJ selected = nullptr;   // the bitmap selected now
+    bool putBackRefused = false;  // selecting the own bitmap back was made to fail
 };
 struct GdiLedger {
     std::map<HGDIOBJ, std::string> live;  // made and not deleted: what made it
@@ -132,7 +132,7 @@ struct HostState {
     std::map<std::string, int> lookups;
     std::vector<std::string> lookupOrder;
     NthCallFailure valueEntryFailure;  // FailNthValueEntry, and the value-making entries called
-    int entryCalls = 0;        // entries of any kind a plug-in called since the reset
+    int entryCalls = 0;                // entries of any kind a plug-in called since the reset
 
     std::map<const void*, StringInfo> strings;
     std::map<const void*, ObjectInfo> objects;

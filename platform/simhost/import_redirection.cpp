@@ -71,11 +71,11 @@ int RedirectImports(void* library, const ImportRedirection* redirections, size_t
 #else
 
 struct DynamicTables {
-    const ElfW(Sym)* symbols = nullptr;
+    const ElfW(Sym) * symbols = nullptr;
     const char* strings = nullptr;
-    const ElfW(Rel)* pltRelocations = nullptr;
+    const ElfW(Rel) * pltRelocations = nullptr;
     size_t pltRelocationBytes = 0;
-    const ElfW(Rel)* relocations = nullptr;
+    const ElfW(Rel) * relocations = nullptr;
     size_t relocationBytes = 0;
 };
 
@@ -114,7 +114,7 @@ void WriteSlot(void** slot, void* replacement) {
 
 // Calls through the PLT use jump slots; a function whose address is taken
 // uses a GLOB_DAT slot. Both hold the function's address once bound.
-int RedirectRelocations(const link_map& map, const DynamicTables& t, const ElfW(Rel)* relocations, size_t bytes,
+int RedirectRelocations(const link_map& map, const DynamicTables& t, const ElfW(Rel) * relocations, size_t bytes,
                         const ImportRedirection* redirections, size_t count) {
     int redirected = 0;
     for (size_t i = 0; relocations != nullptr && i < bytes / sizeof(ElfW(Rel)); ++i) {

@@ -57,8 +57,7 @@ void KIVO_CALL KIVOSetMovieMovie(HostObject movie, void* quickTimeMovie) {
 }
 
 void* KIVO_CALL getMoviePlayerController(HostObject player) {
-    ObjectInfo* info = LiveOfClass(player, "getMoviePlayerController", HostClass::MoviePlayer,
-                                   HostClass::MoviePlayer);
+    ObjectInfo* info = LiveOfClass(player, "getMoviePlayerController", HostClass::MoviePlayer, HostClass::MoviePlayer);
     return info ? info->controller : nullptr;
 }
 
@@ -74,8 +73,7 @@ HostObject KIVO_CALL PtrToMemoryBlock(void* address) {
 }
 
 HostString KIVO_CALL KIVOpathFromFolderItem(HostObject folderItem) {
-    ObjectInfo* info = LiveOfClass(folderItem, "KIVOpathFromFolderItem", HostClass::FolderItem,
-                                   HostClass::FolderItem);
+    ObjectInfo* info = LiveOfClass(folderItem, "KIVOpathFromFolderItem", HostClass::FolderItem, HostClass::FolderItem);
     if (info == nullptr || info->path.empty()) return nullptr;
     if (info->pathEncoding != kKIVOEncodingUTF16) return NewString(info->path, info->pathEncoding);
     std::string characters;  // UTF-16, little-endian, from a path of single-byte characters

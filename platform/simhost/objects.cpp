@@ -34,8 +34,7 @@ bool HostWordsIntact(const ObjectInfo& info, uint32_t dataOffset, uint32_t dataS
         bool isData = i >= dataOffset && i < dataOffset + dataSize;
         if (!isData && info.memory[i] != kHostWordFill) return false;
     }
-    return !hostWordFirst || dataSize < 4 ||
-           std::memcmp(info.memory.data() + dataOffset, &kControlHostWord, 4) == 0;
+    return !hostWordFirst || dataSize < 4 || std::memcmp(info.memory.data() + dataOffset, &kControlHostWord, 4) == 0;
 }
 
 // Every object owns a memory block whose address is the object's reference,
@@ -102,8 +101,7 @@ HostObject NewControlInstance(const ControlDefinition* record) {
     info.controlRecord = record;
     LayOutInstance(info, record->dataOffset, record->dataSize, true);
     HostObject instance = Adopt(std::move(info));
-    CallInstanceFunction(record->behaviour ? record->behaviour->slot[kControlSlotConstructor] : nullptr,
-                         instance);
+    CallInstanceFunction(record->behaviour ? record->behaviour->slot[kControlSlotConstructor] : nullptr, instance);
     return instance;
 }
 

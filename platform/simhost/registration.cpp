@@ -13,9 +13,7 @@ namespace simhost {
 namespace {
 
 // Offsets grow with the number of records registered so far.
-uint32_t NextDataOffset() {
-    return 12 + 8 * static_cast<uint32_t>(State().registrations.size());
-}
+uint32_t NextDataOffset() { return 12 + 8 * static_cast<uint32_t>(State().registrations.size()); }
 
 void AssignEventWords(const void* owner, EventDefinition* events, uint32_t count) {
     for (uint32_t i = 0; events != nullptr && i < count; ++i) {

@@ -74,8 +74,7 @@ std::vector<std::string> Audit() {
     }
     for (auto& [address, info] : State().objects) {
         if (info.alive) {
-            findings.push_back(info.className + " left with " + std::to_string(info.references) +
-                               " reference(s)");
+            findings.push_back(info.className + " left with " + std::to_string(info.references) + " reference(s)");
         }
         if (info.descriptionLocks != 0) findings.push_back("picture description left locked");
     }

@@ -19,9 +19,9 @@ namespace simhost {
 // ---- Settings ---------------------------------------------------------------
 
 struct Settings {
-    double version = 2019.03;      // KIVOGetKXVersion
-    bool inRuntime = false;         // KIVOinRuntime: false in the development environment
-    int32_t moviesReady = 1;        // KIVOenterMovies
+    double version = 2019.03;                             // KIVOGetKXVersion
+    bool inRuntime = false;                               // KIVOinRuntime: false in the development environment
+    int32_t moviesReady = 1;                              // KIVOenterMovies
     uint32_t systemFontEncoding = kKIVOEncodingMacRoman;  // KIVOGetFontEncoding("System")
     std::string defaultCaption = "Untitled";              // PluginDefaultControlCaption
     bool controlGraphicsAvailable = true;                 // KIVOGetControlGraphics
@@ -37,10 +37,10 @@ void ResetHost();
 // ---- The resolver -----------------------------------------------------------
 
 HostEntryResolver Resolver();
-std::vector<std::string> EntryNames();          // every entry the host provides
-void MakeEntryMissing(const std::string& name);  // the resolver answers null for it
+std::vector<std::string> EntryNames();              // every entry the host provides
+void MakeEntryMissing(const std::string& name);     // the resolver answers null for it
 void MakeEntryAppearLate(const std::string& name);  // null on the first lookup only
-int LookupCount(const std::string& name);        // lookups of this name so far
+int LookupCount(const std::string& name);           // lookups of this name so far
 // A real host can fail to make a value (memory runs out). The n-th call from
 // now that a plug-in makes of an entry answering a new string or object
 // (PluginNewInstance, KIVOBuildString, KIVOConvertString, PtrToMemoryBlock,
@@ -48,16 +48,16 @@ int LookupCount(const std::string& name);        // lookups of this name so far
 // PluginInterpretConstantValue, KIVOGetControlGraphics) answers nil without
 // effect; 0 switches it off, and it switches itself off once it has fired.
 void FailNthValueEntry(int n);
-int ValueEntryCalls();  // such calls since the last FailNthValueEntry or reset
-int EntryCalls();       // calls of any entry handed out by the resolver, since the reset
-std::vector<std::string> LookedUpNames();        // in order of first lookup
+int ValueEntryCalls();                     // such calls since the last FailNthValueEntry or reset
+int EntryCalls();                          // calls of any entry handed out by the resolver, since the reset
+std::vector<std::string> LookedUpNames();  // in order of first lookup
 
 // ---- Strings ------------------------------------------------------------------
 
 HostString NewString(const std::string& text, uint32_t encoding = kKIVOEncodingNone);
 std::string TextOf(HostString text);
-int ReferenceCount(HostString text);  // 0 once released (or unknown)
-void Release(HostString text);        // as KIVOUnlockString
+int ReferenceCount(HostString text);                                  // 0 once released (or unknown)
+void Release(HostString text);                                        // as KIVOUnlockString
 void SetConstant(const std::string& name, const std::string& value);  // "#name" captions
 // Text that KIVOConvertString cannot bring into the given encoding gives nil.
 void MakeUnconvertible(const std::string& text);
@@ -76,7 +76,7 @@ HostObject NewMemoryBlock(void* address);  // as PtrToMemoryBlock
 // A FolderItem whose native path the host gives in the encoding named (its
 // encoding word); in UTF-16 (0x100) the path's bytes are its characters.
 HostObject NewFolderItem(const std::string& nativePath, uint32_t pathEncoding = kKIVOEncodingNone);
-void* QuickTimeMovieOf(HostObject movie);    // getMovieMovie
+void* QuickTimeMovieOf(HostObject movie);  // getMovieMovie
 HostObject NewMoviePlayer(void* controller);
 // Called with the QuickTime movie when the last reference to a host Movie goes.
 typedef void (*MovieDisposer)(void* quickTimeMovie);
@@ -117,7 +117,7 @@ void DestroyControl(HostObject control);
 
 struct DrawnString {
     std::string text, font;
-    int32_t size, x, y;   // x, y in the graphics' own coordinates; y is the baseline
+    int32_t size, x, y;  // x, y in the graphics' own coordinates; y is the baseline
     uint32_t colour;
     bool onControlGraphics;
 };
@@ -140,7 +140,7 @@ enum class RecordKind { Class, ClassExtension, ModuleMethod, Control };
 struct Registration {
     RecordKind kind;
     const void* record;
-    std::string name;             // class, extension or control name; a module method's declaration
+    std::string name;               // class, extension or control name; a module method's declaration
     const void* library = nullptr;  // the PluginLibrary load whose entry point handed it over
 };
 const std::vector<Registration>& Registrations();
@@ -170,7 +170,12 @@ struct Value {
     HostObject object = nullptr;
     int32_t* variable = nullptr;
 
-    static Value Int(int32_t v) { Value r; r.kind = ValueKind::Integer; r.integer = v; return r; }
+    static Value Int(int32_t v) {
+        Value r;
+        r.kind = ValueKind::Integer;
+        r.integer = v;
+        return r;
+    }
     static Value Bool(bool v) { return BoolWord(v ? kHostTrueWord : kHostFalseWord); }
     static Value BoolWord(uint32_t word) {
         Value r;
@@ -179,11 +184,31 @@ struct Value {
         r.booleanWord = word;
         return r;
     }
-    static Value Real(double v) { Value r; r.kind = ValueKind::Double; r.real = v; return r; }
-    static Value Str(HostString v) { Value r; r.kind = ValueKind::String; r.string = v; return r; }
-    static Value Obj(HostObject v) { Value r; r.kind = ValueKind::Object; r.object = v; return r; }
+    static Value Real(double v) {
+        Value r;
+        r.kind = ValueKind::Double;
+        r.real = v;
+        return r;
+    }
+    static Value Str(HostString v) {
+        Value r;
+        r.kind = ValueKind::String;
+        r.string = v;
+        return r;
+    }
+    static Value Obj(HostObject v) {
+        Value r;
+        r.kind = ValueKind::Object;
+        r.object = v;
+        return r;
+    }
     static Value Nil() { return Obj(nullptr); }
-    static Value ByRef(int32_t* v) { Value r; r.kind = ValueKind::IntegerVariable; r.variable = v; return r; }
+    static Value ByRef(int32_t* v) {
+        Value r;
+        r.kind = ValueKind::IntegerVariable;
+        r.variable = v;
+        return r;
+    }
 };
 
 // A method of the instance's class, or of an extension of its host class, by name.

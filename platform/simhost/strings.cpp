@@ -34,8 +34,7 @@ HostString MakeString(const void* bytes, size_t length, uint32_t encoding) {
 
 std::string Text(HostString text) {
     if (text == nullptr) return std::string();
-    return std::string(reinterpret_cast<const char*>(text->storage + 1),
-                       static_cast<size_t>(text->length));
+    return std::string(reinterpret_cast<const char*>(text->storage + 1), static_cast<size_t>(text->length));
 }
 
 // A caption "&Open" is shown as "Open"; "&&" stands for one ampersand.
@@ -82,9 +81,7 @@ int ReferenceCount(HostString text) {
 
 void Release(HostString text) { entry::KIVOUnlockString(text); }
 
-void SetConstant(const std::string& name, const std::string& value) {
-    State().constants[name] = value;
-}
+void SetConstant(const std::string& name, const std::string& value) { State().constants[name] = value; }
 
 void MakeUnconvertible(const std::string& text) { State().unconvertible.insert(text); }
 

@@ -44,7 +44,6 @@ std::shared_ptr<Surface> NewSurface(int width, int height, uint32_t fill) {
     return surface;
 }
 
-
 namespace {
 
 // GetObject reports a top-down section's height without its sign on some

@@ -22,7 +22,9 @@ protected:
         MediaTest::TearDown();
     }
     bool Next() { return simhost::CallMethod(cursor_, "NextComponent").boolean; }
-    bool NextOfType(HostString type) { return simhost::CallMethod(cursor_, "NextComponentOfType", {Value::Str(type)}).boolean; }
+    bool NextOfType(HostString type) {
+        return simhost::CallMethod(cursor_, "NextComponentOfType", {Value::Str(type)}).boolean;
+    }
     int32_t Id() { return simhost::GetProperty(cursor_, "ID").integer; }
     std::string Text(const char* property) {
         HeldString text(simhost::GetProperty(cursor_, property).string);  // the host hands out a reference
@@ -42,7 +44,8 @@ std::string FourBytes(OSType code) {
 
 TEST_F(ComponentInformation, ANewCursorStandsBeforeTheFirstComponent) {
     EXPECT_EQ(simhost::CallMethod(cursor_, "GetComponentVersion").integer, 0);
-    for (const char* field : {"Name", "Info", "Type", "SubType", "Manufacturer"}) EXPECT_EQ(Text(field), "(nil)") << field;
+    for (const char* field : {"Name", "Info", "Type", "SubType", "Manufacturer"})
+        EXPECT_EQ(Text(field), "(nil)") << field;
     EXPECT_EQ(Id(), 0);
 }
 
@@ -80,7 +83,8 @@ TEST_F(ComponentInformation, TheWalkVisitsEveryComponentOnceAsQuickTimeDescribes
     EXPECT_GT(unnamed, 0) << "a component without a name is walked too";
     EXPECT_GT(withoutInfo, 0);
     EXPECT_EQ(Id(), 0) << "past the last component";
-    for (const char* field : {"Name", "Info", "Type", "SubType", "Manufacturer"}) EXPECT_EQ(Text(field), "(nil)") << field;
+    for (const char* field : {"Name", "Info", "Type", "SubType", "Manufacturer"})
+        EXPECT_EQ(Text(field), "(nil)") << field;
     ASSERT_TRUE(Next()) << "the walk starts over";
     EXPECT_EQ(Id(), reinterpret_cast<int32_t>(FindNextComponent(nullptr, &any)));
 }
@@ -156,9 +160,12 @@ TEST_F(ComponentInformation, CloseKeepsThePlaceAndTheWalksShareIt) {
 
 TEST_F(ComponentInformation, ACodeWithZeroBytesStillGivesFourBytes) {
     ComponentDescription zero{0x64000000, 0, 0, 0, 0};
-    Component registered = RegisterComponent(&zero, [](ComponentParameters* p, Handle) -> ComponentResult {
-        return p->what == kComponentVersionSelect ? 0x00010002 : 0;
-    }, 0, nullptr, nullptr, nullptr);
+    Component registered = RegisterComponent(
+        &zero,
+        [](ComponentParameters* p, Handle) -> ComponentResult {
+            return p->what == kComponentVersionSelect ? 0x00010002 : 0;
+        },
+        0, nullptr, nullptr, nullptr);
     ASSERT_NE(registered, nullptr);
     HeldString type(std::string("d\0\0\0", 4));
     ASSERT_TRUE(NextOfType(type));
@@ -170,9 +177,8 @@ TEST_F(ComponentInformation, ACodeWithZeroBytesStillGivesFourBytes) {
 
 TEST_F(ComponentInformation, AOneCharacterTypeIsPaddedWithSpaces) {
     ComponentDescription padded{QT_FOUR_CHAR('x', ' ', ' ', ' '), 0, 0, 0, 0};
-    Component registered = RegisterComponent(&padded, [](ComponentParameters*, Handle) -> ComponentResult {
-        return 0;
-    }, 0, nullptr, nullptr, nullptr);
+    Component registered = RegisterComponent(
+        &padded, [](ComponentParameters*, Handle) -> ComponentResult { return 0; }, 0, nullptr, nullptr, nullptr);
     ASSERT_NE(registered, nullptr);
     HeldString type("x");
     EXPECT_EQ(CountOfType("x"), 1);
@@ -188,9 +194,9 @@ Component RegisterDescribed(OSType type, const std::string& name, const std::str
     PtrToHand(name.data(), &nameHandle, static_cast<Size>(name.size()));
     PtrToHand(info.data(), &infoHandle, static_cast<Size>(info.size()));
     ComponentDescription description{type, QT_FOUR_CHAR('s', 'u', 'b', ' '), QT_FOUR_CHAR('k', 'i', 'v', 'o'), 0, 0};
-    Component registered = RegisterComponent(&description, [](ComponentParameters*, Handle) -> ComponentResult {
-        return 0;
-    }, 0, nameHandle, infoHandle, nullptr);
+    Component registered = RegisterComponent(
+        &description, [](ComponentParameters*, Handle) -> ComponentResult { return 0; }, 0, nameHandle, infoHandle,
+        nullptr);
     DisposeHandle(nameHandle);
     DisposeHandle(infoHandle);
     return registered;
@@ -221,11 +227,26 @@ TEST_P(Described, NameAndInfoAreTheLengthPrefixedTextWithinTheHandle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Handles, Described,
-                         ::testing::Values(DescribedCase{std::string("\x01" "A", 2), "A"},
-                                           DescribedCase{std::string("\x02" "ab", 3), "ab"},
-                                           DescribedCase{std::string("\x02" "abc", 4), "ab"},
-                                           DescribedCase{std::string("\x03" "ab", 3), nullptr},
-                                           DescribedCase{std::string("\x09" "ab", 3), nullptr},
+                         ::testing::Values(DescribedCase{std::string("\x01"
+                                                                     "A",
+                                                                     2),
+                                                         "A"},
+                                           DescribedCase{std::string("\x02"
+                                                                     "ab",
+                                                                     3),
+                                                         "ab"},
+                                           DescribedCase{std::string("\x02"
+                                                                     "abc",
+                                                                     4),
+                                                         "ab"},
+                                           DescribedCase{std::string("\x03"
+                                                                     "ab",
+                                                                     3),
+                                                         nullptr},
+                                           DescribedCase{std::string("\x09"
+                                                                     "ab",
+                                                                     3),
+                                                         nullptr},
                                            DescribedCase{std::string("\x00", 1), nullptr},
                                            DescribedCase{std::string(), nullptr}));
 
@@ -243,9 +264,13 @@ class Versions : public ComponentInformation, public ::testing::WithParamInterfa
 TEST_P(Versions, AreTheComponentsAnswerUnlessItIsAnError) {
     g_versionAnswer = GetParam().answer;
     ComponentDescription versioned{QT_FOUR_CHAR('k', 'v', 'e', 'r'), 0, 0, 0, 0};
-    ASSERT_NE(RegisterComponent(&versioned, [](ComponentParameters* p, Handle) -> ComponentResult {
-        return p->what == kComponentVersionSelect ? g_versionAnswer : 0;
-    }, 0, nullptr, nullptr, nullptr), nullptr);
+    ASSERT_NE(RegisterComponent(
+                  &versioned,
+                  [](ComponentParameters* p, Handle) -> ComponentResult {
+                      return p->what == kComponentVersionSelect ? g_versionAnswer : 0;
+                  },
+                  0, nullptr, nullptr, nullptr),
+              nullptr);
     HeldString type("kver");
     ASSERT_TRUE(NextOfType(type));
     EXPECT_EQ(simhost::CallMethod(cursor_, "GetComponentVersion").integer, GetParam().version);
@@ -275,7 +300,14 @@ HostString HeldProperty(HostObject instance, const char* property) {
 // are all below 0x80, Mac Roman otherwise (0xA9 is the copyright sign).
 TEST_F(ComponentInformation, TheStringsCarryTheirEncodings) {
     const OSType kHighType = QT_FOUR_CHAR('k', 'h', 0xA9, 'i');
-    ASSERT_NE(RegisterDescribed(kHighType, std::string("\x04" "name", 5), std::string("\x04" "info", 5)), nullptr);
+    ASSERT_NE(RegisterDescribed(kHighType,
+                                std::string("\x04"
+                                            "name",
+                                            5),
+                                std::string("\x04"
+                                            "info",
+                                            5)),
+              nullptr);
     HeldString type(std::string("kh\xA9i"));
     ASSERT_TRUE(NextOfType(type));
     struct Expected {
@@ -312,7 +344,8 @@ TEST_F(MediaTest, ComponentInformationWithoutReadyMoviesGivesItsNeutralValues) {
                            ? simhost::CallMethod(cursor, step, {Value::Str(type)})
                            : simhost::CallMethod(cursor, step);
         EXPECT_FALSE(answer.boolean) << step;
-        for (const char* property : kStrings) EXPECT_EQ(HeldProperty(cursor, property), nullptr) << step << " " << property;
+        for (const char* property : kStrings)
+            EXPECT_EQ(HeldProperty(cursor, property), nullptr) << step << " " << property;
         EXPECT_EQ(simhost::GetProperty(cursor, "ID").integer, kComponent) << step;
     }
     EXPECT_EQ(simhost::CallMethod(cursor, "CountComponents").integer, 0);

@@ -54,8 +54,8 @@ protected:
     HostObject NewFilter(bool withHandler = true) {
         HostObject filter = simhost::NewInstance(GetParam());
         if (withHandler)
-            simhost::SetEventHandler(filter, "Action",
-                                     IsStatus() ? reinterpret_cast<void*>(&OnStatus) : reinterpret_cast<void*>(&OnAction));
+            simhost::SetEventHandler(
+                filter, "Action", IsStatus() ? reinterpret_cast<void*>(&OnStatus) : reinterpret_cast<void*>(&OnAction));
         return filter;
     }
     int32_t Attach(HostObject filter, HostObject player) {
@@ -170,12 +170,15 @@ int32_t g_keptRefCon = 0;
 TEST_P(Filters, AFailedAttachTakesNoPlayerAndNoReference) {
     const int16_t kSetActionFilterWithRefCon = 0x2D;
     ComponentDescription refusing{QT_FOUR_CHAR('r', 'f', 'u', 's'), 0, 0, 0, 0};
-    Component component = RegisterComponent(&refusing, [](ComponentParameters* p, Handle) -> ComponentResult {
-        if (p->what != kSetActionFilterWithRefCon) return noErr;
-        g_keptFilter = reinterpret_cast<MCActionFilterWithRefCon>(p->params[0]);
-        g_keptRefCon = p->params[1];
-        return paramErr;
-    }, 0, nullptr, nullptr, nullptr);
+    Component component = RegisterComponent(
+        &refusing,
+        [](ComponentParameters* p, Handle) -> ComponentResult {
+            if (p->what != kSetActionFilterWithRefCon) return noErr;
+            g_keptFilter = reinterpret_cast<MCActionFilterWithRefCon>(p->params[0]);
+            g_keptRefCon = p->params[1];
+            return paramErr;
+        },
+        0, nullptr, nullptr, nullptr);
     ASSERT_NE(component, nullptr);
     ComponentInstance controller = OpenComponent(component);
     ASSERT_NE(controller, nullptr);
@@ -233,8 +236,7 @@ TEST_P(Filters, NoEndingLeavesAControllerCallingAGoneInstance) {
         ASSERT_EQ(Attach(filter, player), 0);
         HostObject second = nullptr;
         switch (ending) {
-            case Ending::kFilterFirst:
-                break;
+            case Ending::kFilterFirst: break;
             case Ending::kPlayerReleasedFirst:
                 simhost::Release(player);  // the filter keeps the player alive
                 player = nullptr;

@@ -250,8 +250,8 @@ TEST_P(WithProperties, PassesThePropertyRecordsAndSetsTheQuality) {
     EXPECT_EQ(pitch, c.preservePitch ? 1 : 0);
     for (QTPropertyClass propClass : {Code("audi"), Code("scda")}) {
         int32_t quality = -99;
-        OSStatus err = QTGetMovieProperty(quickTime, propClass, propClass == Code("audi") ? Code("qual") : Code("qlty"), 4, &quality,
-                                          nullptr);
+        OSStatus err = QTGetMovieProperty(quickTime, propClass, propClass == Code("audi") ? Code("qual") : Code("qlty"),
+                                          4, &quality, nullptr);
         EXPECT_EQ(err == noErr, c.qualitySet);
         if (c.qualitySet) {
             EXPECT_EQ(quality, c.quality);
@@ -269,8 +269,9 @@ INSTANTIATE_TEST_SUITE_P(Arguments, WithProperties,
 TEST_F(FolderItems, PropertiesNeedQuickTimeSeven) {
     QTSubstituteSetQuickTimeVersion(0x06508000);
     HeldObject item(simhost::NewFolderItem(FixturePath("animation-rle.mov")));
-    EXPECT_EQ(Method(item, "OpenAsMovieWithPropertiesZVK", {Value::Bool(false), Value::Bool(false), Value::Int(0)}).object,
-              nullptr);
+    EXPECT_EQ(
+        Method(item, "OpenAsMovieWithPropertiesZVK", {Value::Bool(false), Value::Bool(false), Value::Int(0)}).object,
+        nullptr);
 }
 
 // The n-th QuickTime operation of each method fails, for n = 1, 2, ... until
@@ -287,7 +288,9 @@ TEST_F(FolderItems, NoFailingQuickTimeStepLeavesAnythingBehind) {
         {"IsPictureFileZVK", "../files/picture.png", {}},
         {"OpenAsMovieZVK", "animation-rle.mov", {}},
         {"OpenAsEditableMovieWithFlagsZVK", "animation-rle.mov", {Value::Int(0)}},
-        {"OpenAsMovieWithPropertiesZVK", "animation-with-sound.mov", {Value::Bool(true), Value::Bool(false), Value::Int(64)}},
+        {"OpenAsMovieWithPropertiesZVK",
+         "animation-with-sound.mov",
+         {Value::Bool(true), Value::Bool(false), Value::Int(64)}},
     };
     for (const Case& c : cases) {
         HeldObject item(simhost::NewFolderItem(FixturePath(c.file)));
@@ -314,8 +317,9 @@ TEST_F(FolderItems, AHostThatMakesNoMovieInstanceLeavesNoMovie) {
     LoadMovora();
     HeldObject item(simhost::NewFolderItem(FixturePath("animation-rle.mov")));
     EXPECT_EQ(Method(item, "OpenAsMovieZVK").object, nullptr);
-    EXPECT_EQ(Method(item, "OpenAsMovieWithPropertiesZVK", {Value::Bool(false), Value::Bool(false), Value::Int(0)}).object,
-              nullptr);
+    EXPECT_EQ(
+        Method(item, "OpenAsMovieWithPropertiesZVK", {Value::Bool(false), Value::Bool(false), Value::Int(0)}).object,
+        nullptr);
     EXPECT_EQ(QTSubstituteLiveTotal(), 0);
 }
 
@@ -340,7 +344,8 @@ TEST_F(FolderItems, ALongFileNameGoesThroughWhole) {
     std::string name = std::string(196, 'n') + ".mov";
     ASSERT_EQ(name.size(), 200u);
     std::filesystem::path file = folder / name;
-    std::filesystem::copy_file(FixturePath("animation-rle.mov"), file, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(FixturePath("animation-rle.mov"), file,
+                               std::filesystem::copy_options::overwrite_existing);
     {
         HeldObject item(simhost::NewFolderItem(file.string()));
         EXPECT_TRUE(Method(item, "IsMovieFileZVK").boolean);

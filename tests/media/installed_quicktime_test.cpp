@@ -122,9 +122,9 @@ TEST_F(InstalledQuickTime, IsLoadedByMovoraFromItsFolderAndServesEveryFamily) {
 
     // The other openers.
     HeldObject block(simhost::NewMemoryBlock(bytes.data()));
-    HeldObject fromBlock(Method("OpenMovieFromMemoryBlockZVK", {Value::Obj(block), Value::Int(0),
-                                                                Value::Int(static_cast<int32_t>(bytes.size())),
-                                                                Value::Nil(), Value::Nil()})
+    HeldObject fromBlock(Method("OpenMovieFromMemoryBlockZVK",
+                                {Value::Obj(block), Value::Int(0), Value::Int(static_cast<int32_t>(bytes.size())),
+                                 Value::Nil(), Value::Nil()})
                              .object);
     HeldString url(FixtureUrl("animation-rle.mov"));
     HeldObject fromUrl(Method("OpenMovieURLZVK", {Value::Str(url), Value::Int(0)}).object);
@@ -168,7 +168,8 @@ TEST_F(InstalledQuickTime, IsLoadedByMovoraFromItsFolderAndServesEveryFamily) {
     HeldObject target(simhost::NewInstance("EditableMovie"));
     simhost::entry::KIVOSetMovieMovie(target, Call<void*>(kNewMovie, int32_t{0}));
     HeldObject track(simhost::NewInstance("QTPictureMovieTrackZVK"));
-    ASSERT_TRUE(simhost::CallMethod(track, "CreateTrack", {Value::Obj(target), Value::Int(16), Value::Int(16)}).boolean);
+    ASSERT_TRUE(
+        simhost::CallMethod(track, "CreateTrack", {Value::Obj(target), Value::Int(16), Value::Int(16)}).boolean);
     simhost::Pixels pixels;
     pixels.width = pixels.height = 8;
     pixels.argb.assign(64, 0xFF3366CC);
@@ -177,8 +178,9 @@ TEST_F(InstalledQuickTime, IsLoadedByMovoraFromItsFolderAndServesEveryFamily) {
     simhost::CallMethod(track, "AddPicture", {Value::Obj(picture)});
     simhost::CallMethod(track, "CloseTrack");
     EXPECT_EQ(simhost::GetProperty(track, "Lasterror").integer, 0);
-    EXPECT_EQ(Call<int32_t>(kGetTrackDuration, reinterpret_cast<void*>(simhost::GetProperty(track, "TrackHandle").integer)),
-              1200);
+    EXPECT_EQ(
+        Call<int32_t>(kGetTrackDuration, reinterpret_cast<void*>(simhost::GetProperty(track, "TrackHandle").integer)),
+        1200);
     simhost::CallMethod(track, "Close");
 }
 

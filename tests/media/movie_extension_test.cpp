@@ -36,8 +36,8 @@ TEST_P(VisualProperty, ReadsZeroWhateverIsAssigned) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Properties, VisualProperty,
-                         ::testing::Values("MovieVisualHueZVK", "MovieVisualSaturationZVK",
-                                           "MovieVisualBrightnessZVK", "MovieVisualContrastZVK"));
+                         ::testing::Values("MovieVisualHueZVK", "MovieVisualSaturationZVK", "MovieVisualBrightnessZVK",
+                                           "MovieVisualContrastZVK"));
 
 TEST_F(MovieExtension, PollServicesThisMovieOnlyAndKeepsThePort) {
     std::vector<uint8_t> bytes = ReadFixture("raw-rgb.mov");
@@ -70,7 +70,10 @@ TEST_F(MovieExtension, PollRunsWhenMoviesAreNotReady) {
     HeldString data(std::string(bytes.begin(), bytes.end()));
     // Open with QuickTime directly: the plug-in's openers are off.
     Handle pointerRef = NewHandle(8);
-    struct { const void* p; int32_t n; } record = {data.get()->storage + 1, data.get()->length};
+    struct {
+        const void* p;
+        int32_t n;
+    } record = {data.get()->storage + 1, data.get()->length};
     BlockMoveData(&record, *pointerRef, 8);
     ASSERT_EQ(NewMovieFromDataRef(&raw, 1, nullptr, pointerRef, QT_FOUR_CHAR('p', 't', 'r', ' ')), 0);
     DisposeHandle(pointerRef);

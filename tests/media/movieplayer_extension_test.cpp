@@ -192,12 +192,15 @@ protected:
         g_requests.clear();
         g_answers.clear();
         ComponentDescription own{QT_FOUR_CHAR('k', 'm', 'c', ' '), 0, 0, 0, 0};
-        component_ = RegisterComponent(&own, [](ComponentParameters* p, Handle) -> ComponentResult {
-            if (p->what < 0) return noErr;  // open, close and the other standard requests
-            g_requests.push_back({p->what, p->paramSize >= 4 ? p->params[0] : 0});
-            auto answer = g_answers.find(p->what);
-            return answer != g_answers.end() ? answer->second : ComponentResult{noErr};
-        }, 0, nullptr, nullptr, nullptr);
+        component_ = RegisterComponent(
+            &own,
+            [](ComponentParameters* p, Handle) -> ComponentResult {
+                if (p->what < 0) return noErr;  // open, close and the other standard requests
+                g_requests.push_back({p->what, p->paramSize >= 4 ? p->params[0] : 0});
+                auto answer = g_answers.find(p->what);
+                return answer != g_answers.end() ? answer->second : ComponentResult{noErr};
+            },
+            0, nullptr, nullptr, nullptr);
         ASSERT_NE(component_, nullptr);
         own_ = OpenComponent(component_);
         ASSERT_NE(own_, nullptr);
@@ -224,7 +227,8 @@ constexpr int16_t kDoAction = 0x9, kSetControllerAttached = 0xA, kIsControllerAt
 // Only an answer of exactly 1 is "attached": an error answer leaves the
 // attachment alone.
 TEST_F(OwnController, AnErrorAnswerIsNotAttached) {
-    for (ComponentResult answer : {ComponentResult{badComponentSelector}, ComponentResult{paramErr}, ComponentResult{2}}) {
+    for (ComponentResult answer :
+         {ComponentResult{badComponentSelector}, ComponentResult{paramErr}, ComponentResult{2}}) {
         g_requests.clear();
         g_answers[kIsControllerAttached] = answer;
         simhost::CallMethod(ownPlayer_, "ControlbarHeightZVK");
@@ -245,7 +249,8 @@ TEST_F(OwnController, AnErrorAnswerIsNotAttached) {
 // (whose low byte may well be non-zero) is no Boolean.
 TEST_F(OwnController, AnErrorAnswerIsNotEditing) {
     const int16_t kIsEditingEnabled = 0x1E;
-    for (ComponentResult answer : {ComponentResult{badComponentSelector}, ComponentResult{paramErr}, ComponentResult{0}}) {
+    for (ComponentResult answer :
+         {ComponentResult{badComponentSelector}, ComponentResult{paramErr}, ComponentResult{0}}) {
         g_answers[kIsEditingEnabled] = answer;
         EXPECT_FALSE(simhost::GetProperty(ownPlayer_, "EditableZVK").boolean) << answer;
     }
@@ -256,7 +261,8 @@ TEST_F(OwnController, AnErrorAnswerIsNotEditing) {
 // ShowStatusMessage answers what the controller answered to action 69.
 TEST_F(OwnController, TheStatusMessageAnswersTheControllersResult) {
     HeldString message("Buffering");
-    for (ComponentResult answer : {ComponentResult{noErr}, ComponentResult{paramErr}, ComponentResult{badComponentSelector}}) {
+    for (ComponentResult answer :
+         {ComponentResult{noErr}, ComponentResult{paramErr}, ComponentResult{badComponentSelector}}) {
         g_requests.clear();
         g_answers[kDoAction] = answer;
         EXPECT_EQ(simhost::CallMethod(ownPlayer_, "ShowStatusMessage", {Value::Str(message)}).integer, answer);
@@ -283,7 +289,8 @@ TEST_F(OwnController, ANilMovieArgumentAsksTheControllerNothing) {
     EXPECT_EQ(simhost::CallMethod(ownPlayer_, "MovieChangedZVK", {Value::Nil()}).integer, -1);
     typedef int32_t(KIVO_CALL * WithMovie)(HostObject, HostObject);
     HeldObject movie(simhost::NewInstance("Movie"));
-    for (const char* declaration : {"PasteZVK(source as movie) as integer", "MovieChangedZVK(themovie as movie) as integer"}) {
+    for (const char* declaration :
+         {"PasteZVK(source as movie) as integer", "MovieChangedZVK(themovie as movie) as integer"}) {
         WithMovie method = RegisteredFunction<WithMovie>("Movieplayer", declaration);
         ASSERT_NE(method, nullptr);
         EXPECT_EQ(method(nullptr, movie), -1) << declaration << ": a nil player";

@@ -32,9 +32,7 @@ protected:
         int32_t size = QTSubstituteMovieDataRefExtension(MovieOf(movie), FourCC(type), buffer, sizeof buffer);
         return size < 0 ? "(none)" : std::string(buffer, static_cast<size_t>(size));
     }
-    static OSType FourCC(const char (&text)[5]) {
-        return QT_FOUR_CHAR(text[0], text[1], text[2], text[3]);
-    }
+    static OSType FourCC(const char (&text)[5]) { return QT_FOUR_CHAR(text[0], text[1], text[2], text[3]); }
 };
 
 int64_t MovieDurationInUnits(const std::map<std::string, std::string>& figures) {
@@ -131,17 +129,28 @@ TEST_P(Extensions, CarryTheNameAndMimeTypeThatWereGiven) {
     EXPECT_EQ(Extension(m, "mime"), GetParam().expectedMime) << "the length byte and the text, nothing more";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    NameAndMime, Extensions,
-    ::testing::Values(ExtensionCase{nullptr, nullptr, "(none)", "(none)"},
-                      ExtensionCase{"clip.mov", "video/quicktime", "\x08" "clip.mov", "\x0F" "video/quicktime"},
-                      // The name slot comes first in a data reference: with a MIME
-                      // type and no name it holds the empty name.
-                      ExtensionCase{nullptr, "video/quicktime", std::string(1, '\0'), "\x0F" "video/quicktime"},
-                      ExtensionCase{nullptr, "", std::string(1, '\0'), std::string(1, '\0')},
-                      ExtensionCase{"clip.mov", nullptr, "\x08" "clip.mov", "(none)"},
-                      ExtensionCase{"a", nullptr, "\x01" "a", "(none)"},
-                      ExtensionCase{"", nullptr, std::string(1, '\0'), "(none)"}));
+INSTANTIATE_TEST_SUITE_P(NameAndMime, Extensions,
+                         ::testing::Values(ExtensionCase{nullptr, nullptr, "(none)", "(none)"},
+                                           ExtensionCase{"clip.mov", "video/quicktime",
+                                                         "\x08"
+                                                         "clip.mov",
+                                                         "\x0F"
+                                                         "video/quicktime"},
+                                           // The name slot comes first in a data reference: with a MIME
+                                           // type and no name it holds the empty name.
+                                           ExtensionCase{nullptr, "video/quicktime", std::string(1, '\0'),
+                                                         "\x0F"
+                                                         "video/quicktime"},
+                                           ExtensionCase{nullptr, "", std::string(1, '\0'), std::string(1, '\0')},
+                                           ExtensionCase{"clip.mov", nullptr,
+                                                         "\x08"
+                                                         "clip.mov",
+                                                         "(none)"},
+                                           ExtensionCase{"a", nullptr,
+                                                         "\x01"
+                                                         "a",
+                                                         "(none)"},
+                                           ExtensionCase{"", nullptr, std::string(1, '\0'), "(none)"}));
 
 // The MIME type is attached before the file name: failing the QuickTime
 // steps one at a time, the first failure that costs one extension and not
@@ -157,7 +166,9 @@ TEST_F(MoviesFromMemory, TheMimeTypeIsAttachedBeforeTheName) {
         QTSubstituteFailOperation(0);
         if (movie.get() == nullptr) continue;
         bool hasMime = Extension(Value::Obj(movie), "mime") != "(none)";
-        bool hasName = Extension(Value::Obj(movie), "fnam") == "\x08" "clip.mov";
+        bool hasName = Extension(Value::Obj(movie), "fnam") ==
+                       "\x08"
+                       "clip.mov";
         if (!hasMime && hasName && !firstWithoutMime) firstWithoutMime = n;
         if (hasMime && !hasName && !firstWithoutName) firstWithoutName = n;
     }

@@ -68,7 +68,8 @@ TEST_F(PictureTrack, ANewInstanceHoldsTheDefaults) {
     EXPECT_EQ(Integer("TimeScale"), 600);
     EXPECT_EQ(Codec(), "rle ");
     EXPECT_EQ(simhost::GetProperty(track_, "FrameDuration").real, 1.0);
-    for (const char* zero : {"Lasterror", "Width", "Height", "TrackHandle", "MediaHandle"}) EXPECT_EQ(Integer(zero), 0) << zero;
+    for (const char* zero : {"Lasterror", "Width", "Height", "TrackHandle", "MediaHandle"})
+        EXPECT_EQ(Integer(zero), 0) << zero;
     EXPECT_EQ(simhost::GetProperty(track_, "Movie").object, nullptr);
 }
 
@@ -132,9 +133,9 @@ TEST_F(PictureTrack, TheTrackAndItsMediaAreAsTheSettingsSay) {
     EXPECT_EQ(drawn.rect.right, 40);
     TimeValue duration = 0;
     int16_t flags = -1;
-    ASSERT_EQ(GetMediaSample(TrackMedia(), nullptr, 0, nullptr, 0, nullptr, &duration, nullptr, nullptr, 0, nullptr,
-                             &flags),
-              noErr);
+    ASSERT_EQ(
+        GetMediaSample(TrackMedia(), nullptr, 0, nullptr, 0, nullptr, &duration, nullptr, nullptr, 0, nullptr, &flags),
+        noErr);
     EXPECT_EQ(duration, 45);
     EXPECT_EQ(flags, 0) << "a self-contained (sync) sample";
     CloseTrack();
@@ -276,8 +277,10 @@ class BadTracks : public PictureTrack, public ::testing::WithParamInterface<BadT
 TEST_P(BadTracks, AreRefusedWithTheirResult) {
     const BadTrack& bad = GetParam();
     SetInteger("Depth", bad.depth);
-    if (bad.codec) SetCodec(bad.codec);
-    else simhost::SetProperty(track_, "CompressionCodec", Value::Str(nullptr));
+    if (bad.codec)
+        SetCodec(bad.codec);
+    else
+        simhost::SetProperty(track_, "CompressionCodec", Value::Str(nullptr));
     int32_t liveBefore = QTSubstituteLiveTotal();  // the target movie
     EXPECT_FALSE(CreateTrack(bad.width, bad.height)) << bad.what;
     EXPECT_EQ(Integer("Lasterror"), bad.lastError) << bad.what;
@@ -288,16 +291,17 @@ TEST_P(BadTracks, AreRefusedWithTheirResult) {
     EXPECT_EQ(QTSubstituteLiveTotal(), liveBefore) << bad.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Input, BadTracks,
-    ::testing::Values(BadTrack{"zero size", 0, 0, 32, "rle ", paramErr}, BadTrack{"negative width", -5, 10, 32, "rle ", paramErr},
-                      BadTrack{"negative height", 10, -5, 32, "rle ", paramErr},
-                      BadTrack{"wider than 16 bits", 100000, 10, 32, "rle ", paramErr},
-                      BadTrack{"rows too long for a pixel map", 30000, 30000, 32, "rle ", paramErr},
-                      BadTrack{"unknown compressor", 16, 16, 32, "zzzz", noCodecErr},
-                      BadTrack{"a depth QuickDraw lacks", 16, 16, 3, "rle ", cDepthErr},
-                      BadTrack{"a grey depth", 16, 16, 40, "rle ", cDepthErr},
-                      BadTrack{"a negative depth", 16, 16, -8, nullptr, cDepthErr}));
+INSTANTIATE_TEST_SUITE_P(Input, BadTracks,
+                         ::testing::Values(BadTrack{"zero size", 0, 0, 32, "rle ", paramErr},
+                                           BadTrack{"negative width", -5, 10, 32, "rle ", paramErr},
+                                           BadTrack{"negative height", 10, -5, 32, "rle ", paramErr},
+                                           BadTrack{"wider than 16 bits", 100000, 10, 32, "rle ", paramErr},
+                                           BadTrack{"rows too long for a pixel map", 30000, 30000, 32, "rle ",
+                                                    paramErr},
+                                           BadTrack{"unknown compressor", 16, 16, 32, "zzzz", noCodecErr},
+                                           BadTrack{"a depth QuickDraw lacks", 16, 16, 3, "rle ", cDepthErr},
+                                           BadTrack{"a grey depth", 16, 16, 40, "rle ", cDepthErr},
+                                           BadTrack{"a negative depth", 16, 16, -8, nullptr, cDepthErr}));
 
 TEST_F(PictureTrack, ANilCompressionCodecCompressesAsAnimation) {
     simhost::CallMethod(track_, "Close");
@@ -394,14 +398,16 @@ TEST_P(SettingsDialog, TakesOverWhatTheUserConfirms) {
     EXPECT_EQ(simhost::GetProperty(track_, "FrameDuration").real, 0.25);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, SettingsDialog,
-    ::testing::Values(DialogCase{"confirmed as shown", kQTSubstituteDialogConfirmAsSet, 0, 0, 0, true, 0, "rle ", 32, 512},
-                      DialogCase{"confirmed with other settings", kQTSubstituteDialogConfirmWith, kRawCodecType, 16, 0x300,
-                                 true, 0, "raw ", 16, 0x300},
-                      DialogCase{"a negative depth is sign-extended", kQTSubstituteDialogConfirmWith,
-                                 kAnimationCodecType, -1, 0x100, true, 0, "rle ", -1, 0x100},
-                      DialogCase{"cancelled", kQTSubstituteDialogCancel, 0, 0, 0, false, scUserCancelled, "rle ", 32, 512}));
+INSTANTIATE_TEST_SUITE_P(Answers, SettingsDialog,
+                         ::testing::Values(DialogCase{"confirmed as shown", kQTSubstituteDialogConfirmAsSet, 0, 0, 0,
+                                                      true, 0, "rle ", 32, 512},
+                                           DialogCase{"confirmed with other settings", kQTSubstituteDialogConfirmWith,
+                                                      kRawCodecType, 16, 0x300, true, 0, "raw ", 16, 0x300},
+                                           DialogCase{"a negative depth is sign-extended",
+                                                      kQTSubstituteDialogConfirmWith, kAnimationCodecType, -1, 0x100,
+                                                      true, 0, "rle ", -1, 0x100},
+                                           DialogCase{"cancelled", kQTSubstituteDialogCancel, 0, 0, 0, false,
+                                                      scUserCancelled, "rle ", 32, 512}));
 
 // The dialog with one QuickTime step failing: without the dialog component
 // nothing changes and Lasterror is -1; SCSetInfo's answer is not read; a
@@ -450,7 +456,8 @@ TEST_F(PictureTrack, AddingPicturesMakesNothingLive) {
     HeldObject picture(NewPictureOf(32, 24, [](int x, int y) { return (x ^ y) & 1 ? kBlack : kWhite; }));
     AddPicture(picture);
     int32_t live[kQTSubstituteLiveKindCount];
-    for (int kind = 0; kind < kQTSubstituteLiveKindCount; ++kind) live[kind] = QTSubstituteLiveCount(QTSubstituteLiveKind(kind));
+    for (int kind = 0; kind < kQTSubstituteLiveKindCount; ++kind)
+        live[kind] = QTSubstituteLiveCount(QTSubstituteLiveKind(kind));
     for (int i = 0; i < 500; ++i) AddPicture(picture);
     EXPECT_EQ(Integer("Lasterror"), 0);
     for (int kind = 0; kind < kQTSubstituteLiveKindCount; ++kind)

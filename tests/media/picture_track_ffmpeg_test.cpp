@@ -24,7 +24,8 @@ struct DepthCase {
 };
 
 const uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF;
-const std::vector<uint32_t> kPrimaries = {kBlack, kWhite, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF};
+const std::vector<uint32_t> kPrimaries = {kBlack,     kWhite,     0xFFFF0000, 0xFF00FF00,
+                                          0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF, 0xFFFF00FF};
 
 const DepthCase kDepths[] = {
     {1, {kBlack, kWhite}, 24},
@@ -81,7 +82,8 @@ int WorstChannelDifference(const simhost::Pixels& drawn, const std::vector<uint8
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
             for (int shift : {16, 8, 0})
-                worst = std::max(worst, std::abs(int((drawn.At(x, y) >> shift) & 0xFF) - int((Decoded(rgb, x, y) >> shift) & 0xFF)));
+                worst = std::max(
+                    worst, std::abs(int((drawn.At(x, y) >> shift) & 0xFF) - int((Decoded(rgb, x, y) >> shift) & 0xFF)));
     return worst;
 }
 
@@ -122,7 +124,8 @@ TEST_P(Proof, FfmpegDecodesEveryFrameAsDrawn) {
     HeldObject track(simhost::NewInstance("QTPictureMovieTrackZVK"));
     simhost::SetProperty(track, "Depth", Value::Int(c.depth.depth));
     simhost::SetProperty(track, "FrameDuration", Value::Real(c.frameDuration));
-    ASSERT_TRUE(simhost::CallMethod(track, "CreateTrack", {Value::Obj(movie), Value::Int(kWidth), Value::Int(kHeight)}).boolean);
+    ASSERT_TRUE(simhost::CallMethod(track, "CreateTrack", {Value::Obj(movie), Value::Int(kWidth), Value::Int(kHeight)})
+                    .boolean);
     for (const simhost::Pixels& frame : frames) {
         HeldObject picture(simhost::NewPicture(frame));
         simhost::CallMethod(track, "AddPicture", {Value::Obj(picture)});

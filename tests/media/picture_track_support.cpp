@@ -70,7 +70,8 @@ std::string Value(const std::string& text, const std::string& key) {
 bool ReadWithFfmpeg(const std::string& path, FfmpegReading* reading) {
     std::string stream, packets, frames;
     if (!Run("ffprobe -v error -select_streams v:0 -show_entries stream=codec_tag_string,width,height,time_base "
-             "-of default=noprint_wrappers=1 '" + path + "'",
+             "-of default=noprint_wrappers=1 '" +
+                 path + "'",
              &stream))
         return false;
     reading->codecTag = Value(stream, "codec_tag_string");
@@ -83,7 +84,8 @@ bool ReadWithFfmpeg(const std::string& path, FfmpegReading* reading) {
     std::string line;
     while (std::getline(lines, line))
         if (!line.empty()) reading->packetDurations.push_back(std::atoll(line.c_str()));
-    if (!Run("ffmpeg -v error -i '" + path + "' -f rawvideo -pix_fmt rgb24 -vsync passthrough -", &frames)) return false;
+    if (!Run("ffmpeg -v error -i '" + path + "' -f rawvideo -pix_fmt rgb24 -vsync passthrough -", &frames))
+        return false;
     size_t frameBytes = static_cast<size_t>(reading->width) * reading->height * 3;
     if (frameBytes == 0) return false;
     for (size_t at = 0; at + frameBytes <= frames.size(); at += frameBytes)

@@ -179,9 +179,9 @@ TEST_F(Environment, AStoredSpeedThatIsNotFourBytesReadsAsTheDefault) {
     QTAtomContainer container = nullptr;
     ASSERT_EQ(QTNewAtomContainer(&container), 0);
     int16_t shortSpeed = 7;
-    ASSERT_EQ(QTInsertChild(container, 0, QT_FOUR_CHAR('c', 's', 'p', 'd'), 1, 0, sizeof shortSpeed, &shortSpeed,
-                            nullptr),
-              0);
+    ASSERT_EQ(
+        QTInsertChild(container, 0, QT_FOUR_CHAR('c', 's', 'p', 'd'), 1, 0, sizeof shortSpeed, &shortSpeed, nullptr),
+        0);
     ASSERT_EQ(SetQuickTimePreference(QT_FOUR_CHAR('c', 's', 'p', 'd'), container), 0);
     QTDisposeAtomContainer(container);
     EXPECT_EQ(Speed(), 2800);

@@ -25,18 +25,30 @@ TEST_F(MovoraStartUp, RegistersClassesThenExtensionsThenModuleMethodsInTableOrde
     std::vector<std::string> order;
     for (const simhost::Registration& r : simhost::Registrations()) {
         const char* kind[] = {"class", "extension", "method", "control"};
-        order.push_back(std::string(kind[static_cast<int>(r.kind)]) + " " + r.name.substr(0, r.name.find_first_of(" (")));
+        order.push_back(std::string(kind[static_cast<int>(r.kind)]) + " " +
+                        r.name.substr(0, r.name.find_first_of(" (")));
     }
-    EXPECT_EQ(order, (std::vector<std::string>{
-                         "class QTPictureMovieTrackZVK", "class QTStatusFilterZVK",
-                         "class MoviePlayerActionFilterZVK", "class QTComponentInformationZVK",
-                         "extension movie", "extension Movieplayer", "extension folderitem", "extension picture",
-                         "method LastQuickTimeErrorZVK", "method QuickTimeGetUsersConnectionSpeedZVK",
-                         "method QuickTimeSetUsersConnectionSpeedZVK", "method QuickTimePollZVK",
-                         "method OpenMovieFromMemoryBlockZVK", "method OpenMovieFromStringZVK",
-                         "method OpenMovieHandleZVK", "method OpenEditableMovieHandleZVK", "method GestaltZVK",
-                         "method OpenMovieURLZVK", "method QTRegisterAccessKeyZVK",
-                         "method QTUnregisterAccessKeyZVK", "method OpenURLMovieZVK"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"class QTPictureMovieTrackZVK",
+                                               "class QTStatusFilterZVK",
+                                               "class MoviePlayerActionFilterZVK",
+                                               "class QTComponentInformationZVK",
+                                               "extension movie",
+                                               "extension Movieplayer",
+                                               "extension folderitem",
+                                               "extension picture",
+                                               "method LastQuickTimeErrorZVK",
+                                               "method QuickTimeGetUsersConnectionSpeedZVK",
+                                               "method QuickTimeSetUsersConnectionSpeedZVK",
+                                               "method QuickTimePollZVK",
+                                               "method OpenMovieFromMemoryBlockZVK",
+                                               "method OpenMovieFromStringZVK",
+                                               "method OpenMovieHandleZVK",
+                                               "method OpenEditableMovieHandleZVK",
+                                               "method GestaltZVK",
+                                               "method OpenMovieURLZVK",
+                                               "method QTRegisterAccessKeyZVK",
+                                               "method QTUnregisterAccessKeyZVK",
+                                               "method OpenURLMovieZVK"}));
     EXPECT_EQ(simhost::ReportedInterfaceVersion(), 9);
 }
 
@@ -71,9 +83,8 @@ TEST_P(DefaultStripping, OnlyTheEighthFolderItemDeclarationLosesItsDefaults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, DefaultStripping,
-                         ::testing::Values(VersionCase{5.9, true}, VersionCase{0.0, true},
-                                           VersionCase{5.9999, true}, VersionCase{6.0, false},
-                                           VersionCase{2019.03, false},
+                         ::testing::Values(VersionCase{5.9, true}, VersionCase{0.0, true}, VersionCase{5.9999, true},
+                                           VersionCase{6.0, false}, VersionCase{2019.03, false},
                                            VersionCase{std::numeric_limits<double>::quiet_NaN(), false}));
 
 // The host sees each record at the moment it is handed over: the readiness
@@ -151,9 +162,9 @@ TEST_F(MovoraStartUp, ShortenedDeclarationsStillParseForTheHost) {
     settings().version = 5.0;
     LoadMovora();
     HeldObject item(simhost::NewFolderItem("/nonexistent/file.mov"));
-    simhost::Value movie = simhost::CallMethod(
-        item, "OpenAsMovieWithPropertiesZVK",
-        {simhost::Value::Bool(false), simhost::Value::Bool(false), simhost::Value::Int(-1)});
+    simhost::Value movie =
+        simhost::CallMethod(item, "OpenAsMovieWithPropertiesZVK",
+                            {simhost::Value::Bool(false), simhost::Value::Bool(false), simhost::Value::Int(-1)});
     EXPECT_EQ(movie.object, nullptr);
 }
 
@@ -165,10 +176,13 @@ TEST_F(MovoraStartUp, WithMoviesUnusableEverythingIsRegisteredAndTheOpenersDoNot
     HeldString data(std::string(bytes.begin(), bytes.end()));
     HeldObject block(simhost::NewMemoryBlock(bytes.data()));
     int32_t before = QTSubstituteOperationCount();
-    EXPECT_EQ(Call("OpenMovieFromStringZVK", {simhost::Value::Str(data), simhost::Value::Nil(), simhost::Value::Nil()}).object, nullptr);
+    EXPECT_EQ(Call("OpenMovieFromStringZVK", {simhost::Value::Str(data), simhost::Value::Nil(), simhost::Value::Nil()})
+                  .object,
+              nullptr);
     EXPECT_EQ(Call("OpenMovieFromMemoryBlockZVK", {simhost::Value::Obj(block), simhost::Value::Int(0),
                                                    simhost::Value::Int(static_cast<int32_t>(bytes.size())),
-                                                   simhost::Value::Nil(), simhost::Value::Nil()}).object,
+                                                   simhost::Value::Nil(), simhost::Value::Nil()})
+                  .object,
               nullptr);
     EXPECT_EQ(QTSubstituteOperationCount(), before) << "no QuickTime call";
 }
@@ -178,7 +192,9 @@ TEST_F(MovoraStartUp, AHostWithoutTheMoviesEntryCountsAsNotReady) {
     LoadMovora();
     std::vector<uint8_t> bytes = ReadFixture("animation-rle.mov");
     HeldString data(std::string(bytes.begin(), bytes.end()));
-    EXPECT_EQ(Call("OpenMovieFromStringZVK", {simhost::Value::Str(data), simhost::Value::Nil(), simhost::Value::Nil()}).object, nullptr);
+    EXPECT_EQ(Call("OpenMovieFromStringZVK", {simhost::Value::Str(data), simhost::Value::Nil(), simhost::Value::Nil()})
+                  .object,
+              nullptr);
     EXPECT_EQ(simhost::Registrations().size(), 21u);
 }
 

@@ -16,7 +16,6 @@ using simhost::Value;
 std::string QuickTimeFolder() { return KIVO_QUICKTIME_FOLDER; }
 std::string EmptyFolder() { return KIVO_EMPTY_FOLDER; }
 
-
 class WithoutQuickTime : public HostTest {
 protected:
     void SetUp() override {
@@ -42,8 +41,9 @@ TEST_F(WithoutQuickTime, EveryModuleMethodGivesItsFailureValue) {
     EXPECT_EQ(Speed(), 2800);
     EXPECT_FALSE(Call("QuickTimeSetUsersConnectionSpeedZVK", {Value::Int(1)}).boolean);
     Call("QuickTimePollZVK");
-    EXPECT_EQ(Call("OpenMovieFromMemoryBlockZVK", {Value::Obj(block), Value::Int(0), Value::Int(4), Value::Nil(),
-                                                   Value::Nil()}).object,
+    EXPECT_EQ(Call("OpenMovieFromMemoryBlockZVK",
+                   {Value::Obj(block), Value::Int(0), Value::Int(4), Value::Nil(), Value::Nil()})
+                  .object,
               nullptr);
     EXPECT_EQ(Call("OpenMovieFromStringZVK", {Value::Str(text), Value::Str(text), Value::Str(text)}).object, nullptr);
     EXPECT_FALSE(Call("GestaltZVK", {Value::Str(text), Value::ByRef(&variable)}).boolean);
@@ -90,8 +90,7 @@ TEST_P(FoundThrough, TheInstallationValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, FoundThrough,
-    ::testing::Values(std::vector<Installation>{{"QTSysDir", true}},
-                      std::vector<Installation>{{"QTExtDir", true}},
+    ::testing::Values(std::vector<Installation>{{"QTSysDir", true}}, std::vector<Installation>{{"QTExtDir", true}},
                       std::vector<Installation>{{"QTSysDir", false}, {"QTExtDir", true}}
 #ifdef _WIN32
                       ,

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/kivo_records.h"
 #include "host/host_entries.def"
+#include "host/kivo_records.h"
 #include "host_entry_table.h"
 
 namespace kivotest {
@@ -21,15 +21,24 @@ namespace {
 
 template <typename T>
 std::string KindOf() {
-    if constexpr (std::is_void_v<T>) return "none";
-    else if constexpr (std::is_same_v<T, double>) return "double";
-    else if constexpr (std::is_same_v<T, uint8_t>) return "boolean";
-    else if constexpr (std::is_integral_v<T> && sizeof(T) == 4) return "32-bit";
-    else if constexpr (std::is_same_v<T, HostString>) return "string";
-    else if constexpr (std::is_same_v<T, HostObject>) return "object";
-    else if constexpr (std::is_same_v<T, const char*>) return "text";
-    else if constexpr (std::is_pointer_v<T>) return "address";
-    else return "unknown";
+    if constexpr (std::is_void_v<T>)
+        return "none";
+    else if constexpr (std::is_same_v<T, double>)
+        return "double";
+    else if constexpr (std::is_same_v<T, uint8_t>)
+        return "boolean";
+    else if constexpr (std::is_integral_v<T> && sizeof(T) == 4)
+        return "32-bit";
+    else if constexpr (std::is_same_v<T, HostString>)
+        return "string";
+    else if constexpr (std::is_same_v<T, HostObject>)
+        return "object";
+    else if constexpr (std::is_same_v<T, const char*>)
+        return "text";
+    else if constexpr (std::is_pointer_v<T>)
+        return "address";
+    else
+        return "unknown";
 }
 
 template <typename Signature>
@@ -67,11 +76,10 @@ struct CodeRow {
 
 std::map<std::string, CodeRow> RowsOfTheCode() {
     std::map<std::string, CodeRow> rows;
-#define KIVO_CODE_ROW(by, result, name, parameters, arguments, missing)                        \
-    {                                                                                          \
-        using K = Kinds<result parameters>;                                                    \
-        rows[#name] = {#by, K::ArgumentKinds(), K::ResultKind(),                               \
-                       MissingKind(#missing, K::ResultKind(), #arguments)};                    \
+#define KIVO_CODE_ROW(by, result, name, parameters, arguments, missing)                                               \
+    {                                                                                                                 \
+        using K = Kinds<result parameters>;                                                                           \
+        rows[#name] = {#by, K::ArgumentKinds(), K::ResultKind(), MissingKind(#missing, K::ResultKind(), #arguments)}; \
     }
     KIVO_HOST_ENTRIES(KIVO_CODE_ROW)
 #undef KIVO_CODE_ROW

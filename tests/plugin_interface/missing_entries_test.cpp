@@ -11,8 +11,8 @@ class TabrinWithoutEntry : public HostTest, public ::testing::WithParamInterface
 // A host without the releasing half of a pair cannot balance its own
 // references; for those the scenario has only to run.
 bool IsHalfOfAReferencePair(const std::string& entry) {
-    static const std::set<std::string> kPairs = {"KIVOLockString",   "KIVOUnlockString",
-                                                 "KIVOLockObject",   "KIVOUnlockObject",
+    static const std::set<std::string> kPairs = {"KIVOLockString",         "KIVOUnlockString",
+                                                 "KIVOLockObject",         "KIVOUnlockObject",
                                                  "lockPictureDescription", "unlockPictureDescription"};
     return kPairs.count(entry) != 0;
 }

@@ -16,12 +16,12 @@
 #include "quicktime_audit.h"
 
 class QuickTimeTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
+protected:
+    void SetUp() override;
+    void TearDown() override;
 
-  // A folder for this test alone, under the build's own folder.
-  std::string TestFolder() const;
+    // A folder for this test alone, under the build's own folder.
+    std::string TestFolder() const;
 };
 
 using kivotest::ExpectMisuses;

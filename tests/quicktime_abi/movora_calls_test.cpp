@@ -175,12 +175,22 @@ struct Row {
 };
 
 #define ABI_OPERATION_ROW(result, name, selector, parameters, arguments, missing) \
-    {#name, selector, #parameters, [] { return Probe(&qt::name); }, [] { return Answer(&qt::name); }, KindOf(&qt::name)},
+    {#name,                                                                       \
+     selector,                                                                    \
+     #parameters,                                                                 \
+     [] { return Probe(&qt::name); },                                                                      \
+     [] { return Answer(&qt::name); },                                                                      \
+     KindOf(&qt::name)},
 const Row kOperations[] = {MOVORA_QUICKTIME_OPERATIONS(ABI_OPERATION_ROW)};
 #undef ABI_OPERATION_ROW
 
 #define ABI_COMPONENT_ROW(result, name, selector, parameters, arguments, missing) \
-    {#name, selector, #parameters, [] { return Probe(&qt::name); }, [] { return Answer(&qt::name); }, KindOf(&qt::name)},
+    {#name,                                                                       \
+     selector,                                                                    \
+     #parameters,                                                                 \
+     [] { return Probe(&qt::name); },                                                                      \
+     [] { return Answer(&qt::name); },                                                                      \
+     KindOf(&qt::name)},
 const Row kComponentCalls[] = {MOVORA_COMPONENT_CALLS(ABI_COMPONENT_ROW)};
 #undef ABI_COMPONENT_ROW
 
@@ -210,8 +220,9 @@ INSTANTIATE_TEST_SUITE_P(Movora, Operations, ::testing::ValuesIn(kOperations), R
 // fixed-point ratio, a duration, a Boolean, a time scale, a volume, a
 // version. Every other one answers a result code.
 const std::set<std::string> kAnswerAValue = {
-    "GetHandleSize", "QTFindChildByIndex", "CountComponents", "FixRatio", "GetMediaDuration", "LockPixels",
-    "GetMovieTimeScale", "GetMovieDuration", "GetMovieVolume", "GetComponentVersion", "MCIsEditingEnabled"};
+    "GetHandleSize",    "QTFindChildByIndex",  "CountComponents",   "FixRatio",
+    "GetMediaDuration", "LockPixels",          "GetMovieTimeScale", "GetMovieDuration",
+    "GetMovieVolume",   "GetComponentVersion", "MCIsEditingEnabled"};
 
 // While QuickTime is missing, a call reaches no dispatcher and answers
 // without effect: qtmlUninitialized (-2095) where a result code is due,

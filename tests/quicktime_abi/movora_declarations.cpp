@@ -5,12 +5,21 @@
 
 namespace {
 
-#define QT_SIZE(record) {#record, "(size)", static_cast<int32_t>(sizeof(qt::record))}
-#define QT_FIELD(record, field, member) {#record, field, static_cast<int32_t>(offsetof(qt::record, member))}
+#define QT_SIZE(record) \
+    { #record, "(size)", static_cast < int32_t>(sizeof(qt::record)) }
+#define QT_FIELD(record, field, member) \
+    { #record, field, static_cast < int32_t>(offsetof(qt::record, member)) }
 
 const qtabi::Measured kLayouts[] = {
-    QT_SIZE(OSErr), QT_SIZE(OSStatus), QT_SIZE(ComponentResult), QT_SIZE(Boolean), QT_SIZE(Size),
-    QT_SIZE(Fixed), QT_SIZE(TimeValue), QT_SIZE(TimeScale), QT_SIZE(ItemCount),
+    QT_SIZE(OSErr),
+    QT_SIZE(OSStatus),
+    QT_SIZE(ComponentResult),
+    QT_SIZE(Boolean),
+    QT_SIZE(Size),
+    QT_SIZE(Fixed),
+    QT_SIZE(TimeValue),
+    QT_SIZE(TimeScale),
+    QT_SIZE(ItemCount),
     QT_SIZE(Rect),
     QT_SIZE(ComponentDescription),
     QT_SIZE(ComponentParameters),
@@ -72,19 +81,15 @@ const qtabi::Measured kLayouts[] = {
     QT_FIELD(SCSpatialSettings, "spatialQuality", spatialQuality),
 };
 
-#define QT_VALUE(name) {#name, static_cast<int64_t>(qt::name)}
+#define QT_VALUE(name) \
+    { #name, static_cast < int64_t>(qt::name) }
 
 const qtabi::Valued kConstants[] = {
-    QT_VALUE(qtmlUninitialized),
-    QT_VALUE(memFullErr),
-    QT_VALUE(newMovieActive),
-    QT_VALUE(newMovieDontAskUnresolvedDataRefs),
-    QT_VALUE(newMovieAsyncOK),
-    QT_VALUE(newMovieIdleImportOK),
-    QT_VALUE(kDataHCanRead),
-    QT_VALUE(kFullNativePath),
-    QT_VALUE(ditherCopy),
-    QT_VALUE(mcActionShowStatusString),
+    QT_VALUE(qtmlUninitialized), QT_VALUE(memFullErr),
+    QT_VALUE(newMovieActive),    QT_VALUE(newMovieDontAskUnresolvedDataRefs),
+    QT_VALUE(newMovieAsyncOK),   QT_VALUE(newMovieIdleImportOK),
+    QT_VALUE(kDataHCanRead),     QT_VALUE(kFullNativePath),
+    QT_VALUE(ditherCopy),        QT_VALUE(mcActionShowStatusString),
 };
 
 }  // namespace

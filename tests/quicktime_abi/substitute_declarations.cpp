@@ -5,14 +5,28 @@
 
 namespace {
 
-#define QT_SIZE(record) {#record, "(size)", static_cast<int32_t>(sizeof(record))}
-#define QT_FIELD(record, field, member) {#record, field, static_cast<int32_t>(offsetof(record, member))}
+#define QT_SIZE(record) \
+    { #record, "(size)", static_cast < int32_t>(sizeof(record)) }
+#define QT_FIELD(record, field, member) \
+    { #record, field, static_cast < int32_t>(offsetof(record, member)) }
 
 const qtabi::Measured kLayouts[] = {
-    QT_SIZE(OSErr), QT_SIZE(OSStatus), QT_SIZE(ComponentResult), QT_SIZE(Boolean), QT_SIZE(Size),
-    QT_SIZE(Fixed), QT_SIZE(TimeValue), QT_SIZE(TimeScale), QT_SIZE(ItemCount), QT_SIZE(ByteCount),
-    QT_SIZE(GWorldFlags), QT_SIZE(CodecQ), QT_SIZE(Str255),
-    QT_SIZE(Point), QT_SIZE(Rect), QT_SIZE(RGBColor),
+    QT_SIZE(OSErr),
+    QT_SIZE(OSStatus),
+    QT_SIZE(ComponentResult),
+    QT_SIZE(Boolean),
+    QT_SIZE(Size),
+    QT_SIZE(Fixed),
+    QT_SIZE(TimeValue),
+    QT_SIZE(TimeScale),
+    QT_SIZE(ItemCount),
+    QT_SIZE(ByteCount),
+    QT_SIZE(GWorldFlags),
+    QT_SIZE(CodecQ),
+    QT_SIZE(Str255),
+    QT_SIZE(Point),
+    QT_SIZE(Rect),
+    QT_SIZE(RGBColor),
     QT_SIZE(ComponentDescription),
     QT_SIZE(ComponentParameters),
     QT_FIELD(ComponentParameters, "paramSize", paramSize),
@@ -92,7 +106,8 @@ const qtabi::Measured kLayouts[] = {
     QT_FIELD(SCSpatialSettings, "spatialQuality", spatialQuality),
 };
 
-#define QT_VALUE(name) {#name, static_cast<int64_t>(name)}
+#define QT_VALUE(name) \
+    { #name, static_cast < int64_t>(name) }
 
 const qtabi::Valued kConstants[] = {
     QT_VALUE(editingNotAllowed),

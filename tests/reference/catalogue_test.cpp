@@ -42,18 +42,27 @@ struct Case {
 const Case kCases[] = {
     {"Agreeing", [](Catalogue&, std::vector<RegisteredPlugin>&) {}, {}},
     {"OverloadsShareOneLine",
-     [](Catalogue&, std::vector<RegisteredPlugin>& r) { r[0].keys.push_back({"Clip", "Play"}); },
+     [](Catalogue&, std::vector<RegisteredPlugin>& r) {
+         r[0].keys.push_back({"Clip", "Play"});
+     },
      {}},
     {"MemberWithoutDescription",
-     [](Catalogue&, std::vector<RegisteredPlugin>& r) { r[0].keys.push_back({"Clip", "Stop"}); },
+     [](Catalogue&, std::vector<RegisteredPlugin>& r) {
+         r[0].keys.push_back({"Clip", "Stop"});
+     },
      {"Clips registers Clip.Stop, which has no description"}},
-    {"EmptyDescription", [](Catalogue& c, std::vector<RegisteredPlugin>&) { c.descriptions[1].text = ""; },
+    {"EmptyDescription",
+     [](Catalogue& c, std::vector<RegisteredPlugin>&) { c.descriptions[1].text = ""; },
      {"Clips registers Clip.Play, which has no description"}},
     {"DescriptionOfNothingRegistered",
-     [](Catalogue& c, std::vector<RegisteredPlugin>&) { c.descriptions.push_back({"Clip", "Rewind", "Rewinds."}); },
+     [](Catalogue& c, std::vector<RegisteredPlugin>&) {
+         c.descriptions.push_back({"Clip", "Rewind", "Rewinds."});
+     },
      {"the description of Clip.Rewind names nothing registered"}},
     {"DescribedTwice",
-     [](Catalogue& c, std::vector<RegisteredPlugin>&) { c.descriptions.push_back({"Clip", "Play", "Again."}); },
+     [](Catalogue& c, std::vector<RegisteredPlugin>&) {
+         c.descriptions.push_back({"Clip", "Play", "Again."});
+     },
      {"Clip.Play is described twice"}},
     {"ModuleMethodIsNotAMember",
      [](Catalogue& c, std::vector<RegisteredPlugin>&) { c.descriptions[4].owner = "Clip"; },
@@ -87,12 +96,17 @@ const Case kCases[] = {
      },
      {"the example of \"Movies\" calls OtherZVK, which Clips does not register"}},
     {"FamilyOfAPluginThatRegisteredNothing",
-     [](Catalogue& c, std::vector<RegisteredPlugin>&) { c.families.push_back({"Tapes", "Tapes", {}, ""}); },
+     [](Catalogue& c, std::vector<RegisteredPlugin>&) {
+         c.families.push_back({"Tapes", "Tapes", {}, ""});
+     },
      {"the family \"Tapes\" is of Tapes, which registered nothing"}},
     {"PluginWithoutSummary",
-     [](Catalogue& c, std::vector<RegisteredPlugin>&) { c.plugins.clear(); }, {"Clips has no summary"}},
+     [](Catalogue& c, std::vector<RegisteredPlugin>&) { c.plugins.clear(); },
+     {"Clips has no summary"}},
     {"SummaryOfNoPlugin",
-     [](Catalogue& c, std::vector<RegisteredPlugin>&) { c.plugins.push_back({"Tapes", "Tapes.", "Nothing."}); },
+     [](Catalogue& c, std::vector<RegisteredPlugin>&) {
+         c.plugins.push_back({"Tapes", "Tapes.", "Nothing."});
+     },
      {"the summary of Tapes names no plug-in that registered"}},
 };
 

@@ -52,15 +52,16 @@ protected:
             ASSERT_TRUE(outcome.audit.empty()) << failure << ": " << outcome.audit.front();
             ASSERT_TRUE(outcome.leftBehind.empty()) << failure << ": " << outcome.leftBehind.front();
             if (!outcome.fired) {
-                EXPECT_EQ(outcome.outcome, s.usual) << s.function << ": the untouched call after " << n - 1
-                                                    << " failures";
+                EXPECT_EQ(outcome.outcome, s.usual)
+                    << s.function << ": the untouched call after " << n - 1 << " failures";
                 return;
             }
             ++figures.injected;
             figures.outcomes.insert((outcome.failedGdiCall.empty() ? "" : outcome.failedGdiCall + ": ") +
                                     outcome.outcome);
             for (const std::string& left : outcome.leftByTheFailedDeletion) figures.leftByFailedDeletions.insert(left);
-            bool expected = Among(allowed.outcomes, outcome.outcome) || (allowed.untouched && outcome.outcome == s.usual);
+            bool expected =
+                Among(allowed.outcomes, outcome.outcome) || (allowed.untouched && outcome.outcome == s.usual);
             EXPECT_TRUE(expected) << failure << " gave " << outcome.outcome << " (untouched: " << s.usual << ")";
         }
         FAIL() << s.function << ": the call never completed untouched";

@@ -76,7 +76,8 @@ TEST_F(ReliabilityTest, AHostThatCannotTakeAMovieGetsNoneAndNoMovieIsLeft) {
     LoadMovoraOnly();
     std::vector<uint8_t> bytes = ReadFixture("animation-rle.mov");
     HeldString data(std::string(bytes.begin(), bytes.end()));
-    EXPECT_EQ(Call("OpenMovieFromStringZVK", {simhost::Value::Str(data), simhost::Value::Nil(), simhost::Value::Nil()}).object,
+    EXPECT_EQ(Call("OpenMovieFromStringZVK", {simhost::Value::Str(data), simhost::Value::Nil(), simhost::Value::Nil()})
+                  .object,
               nullptr);
     Movie handed = NewFixtureMovie(bytes);
     EXPECT_EQ(Call("OpenMovieHandleZVK", {simhost::Value::Int(reinterpret_cast<int32_t>(handed))}).object, nullptr);
@@ -93,7 +94,8 @@ TEST_F(ReliabilityTest, AHostThatCannotGiveAMovieBackStillGetsItOnce) {
     std::vector<uint8_t> bytes = ReadFixture("animation-rle.mov");
     HeldString data(std::string(bytes.begin(), bytes.end()));
     HeldObject fromString(
-        Call("OpenMovieFromStringZVK", {simhost::Value::Str(data), simhost::Value::Nil(), simhost::Value::Nil()}).object);
+        Call("OpenMovieFromStringZVK", {simhost::Value::Str(data), simhost::Value::Nil(), simhost::Value::Nil()})
+            .object);
     EXPECT_NE(fromString.get(), nullptr);
     Movie handed = NewFixtureMovie(bytes);
     HeldObject fromHandle(Call("OpenMovieHandleZVK", {simhost::Value::Int(reinterpret_cast<int32_t>(handed))}).object);

@@ -25,8 +25,8 @@ void AddMethods(std::set<std::string>& names, const std::string& prefix, const M
     }
 }
 
-void AddPropertyFunctions(std::set<std::string>& names, const std::string& owner,
-                          const PropertyDefinition* properties, uint32_t count) {
+void AddPropertyFunctions(std::set<std::string>& names, const std::string& owner, const PropertyDefinition* properties,
+                          uint32_t count) {
     for (uint32_t i = 0; properties != nullptr && i < count; ++i) {
         std::string name = owner + "." + properties[i].name;
         if (properties[i].getter != kKIVODirectAccess) names.insert(name);
@@ -59,20 +59,18 @@ std::set<std::string> RegisteredFunctions() {
     std::set<std::string> names;
     for (const simhost::Registration& r : simhost::Registrations()) {
         switch (r.kind) {
-        case simhost::RecordKind::ModuleMethod:
-            AddMethods(names, "", static_cast<const MethodDefinition*>(r.record), 1);
-            break;
-        case simhost::RecordKind::Class:
-            AddClass(names, *static_cast<const ClassDefinition*>(r.record));
-            break;
-        case simhost::RecordKind::ClassExtension: {
-            auto* record = static_cast<const ClassExtensionDefinition*>(r.record);
-            AddMethods(names, std::string(record->name) + ".", record->methods, record->methodCount);
-            break;
-        }
-        case simhost::RecordKind::Control:
-            AddControl(names, *static_cast<const ControlDefinition*>(r.record));
-            break;
+            case simhost::RecordKind::ModuleMethod:
+                AddMethods(names, "", static_cast<const MethodDefinition*>(r.record), 1);
+                break;
+            case simhost::RecordKind::Class: AddClass(names, *static_cast<const ClassDefinition*>(r.record)); break;
+            case simhost::RecordKind::ClassExtension: {
+                auto* record = static_cast<const ClassExtensionDefinition*>(r.record);
+                AddMethods(names, std::string(record->name) + ".", record->methods, record->methodCount);
+                break;
+            }
+            case simhost::RecordKind::Control:
+                AddControl(names, *static_cast<const ControlDefinition*>(r.record));
+                break;
         }
     }
     return names;

@@ -12,9 +12,9 @@
 namespace kivotest {
 
 struct Outcome {
-    bool fired = false;     // the armed failure happened within the call
-    std::string result;     // Describe() of the call's result
-    std::string outcome;    // the result with what the row's look found afterwards
+    bool fired = false;   // the armed failure happened within the call
+    std::string result;   // Describe() of the call's result
+    std::string outcome;  // the result with what the row's look found afterwards
     // The things of each kind the call made underneath it: QuickTime
     // operations, host values, GDI calls (by Injection).
     int made[4] = {};

@@ -30,16 +30,16 @@ const Injection kInjections[] = {Injection::QuickTimeOperation, Injection::HostV
 // untouched outcome only where the failure cannot change it.
 struct Allowed {
     std::vector<std::string> outcomes;
-    bool untouched = false;      // the untouched outcome may follow such a failure too
-    const char* why = nullptr;   // why outcomes other than the neutral result follow; required with untouched
+    bool untouched = false;     // the untouched outcome may follow such a failure too
+    const char* why = nullptr;  // why outcomes other than the neutral result follow; required with untouched
 };
 
 struct Scenario {
     const char* function;  // as RegisteredFunctions() names it
     const char* deliverable;
-    const char* neutral;                    // the function's neutral result, as Describe() writes it
-    const char* usual;                      // the untouched outcome
-    void (*prepare)(World&) = nullptr;      // before any failure is armed
+    const char* neutral;                       // the function's neutral result, as Describe() writes it
+    const char* usual;                         // the untouched outcome
+    void (*prepare)(World&) = nullptr;         // before any failure is armed
     simhost::Value (*call)(World&) = nullptr;  // the call that failures are injected into
     // What the call's effect left, looked at once it has returned (and
     // before its result is given back); null when the result says it all.

@@ -29,7 +29,8 @@ simhost::Pixels TestPixels() {
     pixels.height = 12;
     for (int y = 0; y < pixels.height; ++y) {
         for (int x = 0; x < pixels.width; ++x) {
-            pixels.argb.push_back(0xFF000000u | static_cast<uint32_t>(x * 16) << 16 | static_cast<uint32_t>(y * 20) << 8);
+            pixels.argb.push_back(0xFF000000u | static_cast<uint32_t>(x * 16) << 16 |
+                                  static_cast<uint32_t>(y * 20) << 8);
         }
     }
     return pixels;
@@ -102,7 +103,8 @@ void BuildWorld(World& world, const std::string& folder) {
     world.player = simhost::NewMoviePlayer(world.controller);
     world.movieItem = simhost::NewFolderItem(world.movieFile);
     simhost::Pixels pixels = TestPixels();
-    if (!std::filesystem::exists(world.pictureFile)) simhost::WritePng(pixels, world.pictureFile);  // the same each time
+    if (!std::filesystem::exists(world.pictureFile))
+        simhost::WritePng(pixels, world.pictureFile);  // the same each time
     world.pictureItem = simhost::NewFolderItem(world.pictureFile);
     world.picture = simhost::NewPicture(pixels);
     world.window = simhost::NewGraphics(120, 60);
@@ -127,8 +129,8 @@ std::vector<std::string> DismantleWorld(World& world) {
     if (world.controller != nullptr) {
         DisposeMovieController(world.controller);
     }
-    for (HostObject object : {world.movie, world.editableMovie, world.sourceMovie, world.movieItem,
-                              world.pictureItem, world.picture, world.window}) {
+    for (HostObject object : {world.movie, world.editableMovie, world.sourceMovie, world.movieItem, world.pictureItem,
+                              world.picture, world.window}) {
         simhost::Release(object);
     }
     if (world.handedMovie != nullptr) DisposeMovie(world.handedMovie);

@@ -16,15 +16,15 @@ namespace kivotest {
 struct World {
     std::vector<uint8_t> movieBytes;  // the fixture the movies are made of
     std::string movieFile, pictureFile;
-    HostObject movie = nullptr;          // a Movie
-    HostObject editableMovie = nullptr;  // an EditableMovie, the player's
-    HostObject sourceMovie = nullptr;    // a second Movie, to paste from
+    HostObject movie = nullptr;            // a Movie
+    HostObject editableMovie = nullptr;    // an EditableMovie, the player's
+    HostObject sourceMovie = nullptr;      // a second Movie, to paste from
     MovieController controller = nullptr;  // a movie controller
-    HostObject player = nullptr;         // a MoviePlayer over editableMovie
-    HostObject movieItem = nullptr;      // a FolderItem of the movie file
-    HostObject pictureItem = nullptr;    // a FolderItem of a PNG file
-    HostObject picture = nullptr;        // a 16 x 12 Picture
-    HostObject window = nullptr;         // Graphics that toolbar items sit on
+    HostObject player = nullptr;           // a MoviePlayer over editableMovie
+    HostObject movieItem = nullptr;        // a FolderItem of the movie file
+    HostObject pictureItem = nullptr;      // a FolderItem of a PNG file
+    HostObject picture = nullptr;          // a 16 x 12 Picture
+    HostObject window = nullptr;           // Graphics that toolbar items sit on
 
     // Made by a scenario's preparation or call; taken apart with the world.
     HostObject instance = nullptr;  // a class instance (released) or a control (destroyed)

@@ -43,43 +43,54 @@ TEST_P(AuditFinding, IsReported) {
     simhost::ResetHost();  // the fault was wanted; the fixture's audit sees a clean host
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, AuditFinding,
-    ::testing::Values(
-        Fault{"leaked string", [] { HOST(KIVOBuildString)("kept too long", 13); }, "kept too long"},
-        Fault{"leaked object", [] { OnePixelPicture(); }, "Picture"},
-        Fault{"string released twice",
-              [] {
-                  HostString s = simhost::NewString("twice");
-                  HOST(KIVOUnlockString)(s);
-                  HOST(KIVOUnlockString)(s);
-              },
-              "released string"},
-        Fault{"object released twice",
-              [] {
-                  HostObject o = OnePixelPicture();
-                  HOST(KIVOUnlockObject)(o);
-                  HOST(KIVOUnlockObject)(o);
-              },
-              "released Picture"},
-        Fault{"dead string locked again",
-              [] {
-                  HostString s = simhost::NewString("gone");
-                  HOST(KIVOUnlockString)(s);
-                  HOST(KIVOLockString)(s);
-              },
-              "released string"},
-        Fault{"dead object locked again",
-              [] {
-                  HostObject o = OnePixelPicture();
-                  HOST(KIVOUnlockObject)(o);
-                  HOST(KIVOLockObject)(o);
-              },
-              "released Picture"},
-        Fault{"string the host never made",
-              [] { HOST(KIVOUnlockString)(&g_forgedString); }, "never made"},
-        Fault{"object the host never made",
-              [] { HOST(KIVOUnlockObject)(reinterpret_cast<HostObject>(g_forgedObject)); }, "never made"}));
+INSTANTIATE_TEST_SUITE_P(Faults, AuditFinding,
+                         ::testing::Values(Fault{"leaked string",
+                                                 [] {
+                                                     HOST(KIVOBuildString)
+                                                     ("kept too long", 13);
+                                                 },
+                                                 "kept too long"},
+                                           Fault{"leaked object", [] { OnePixelPicture(); }, "Picture"},
+                                           Fault{"string released twice",
+                                                 [] {
+                                                     HostString s = simhost::NewString("twice");
+                                                     HOST(KIVOUnlockString)(s);
+                                                     HOST(KIVOUnlockString)(s);
+                                                 },
+                                                 "released string"},
+                                           Fault{"object released twice",
+                                                 [] {
+                                                     HostObject o = OnePixelPicture();
+                                                     HOST(KIVOUnlockObject)(o);
+                                                     HOST(KIVOUnlockObject)(o);
+                                                 },
+                                                 "released Picture"},
+                                           Fault{"dead string locked again",
+                                                 [] {
+                                                     HostString s = simhost::NewString("gone");
+                                                     HOST(KIVOUnlockString)(s);
+                                                     HOST(KIVOLockString)(s);
+                                                 },
+                                                 "released string"},
+                                           Fault{"dead object locked again",
+                                                 [] {
+                                                     HostObject o = OnePixelPicture();
+                                                     HOST(KIVOUnlockObject)(o);
+                                                     HOST(KIVOLockObject)(o);
+                                                 },
+                                                 "released Picture"},
+                                           Fault{"string the host never made",
+                                                 [] {
+                                                     HOST(KIVOUnlockString)
+                                                     (&g_forgedString);
+                                                 },
+                                                 "never made"},
+                                           Fault{"object the host never made",
+                                                 [] {
+                                                     HOST(KIVOUnlockObject)
+                                                     (reinterpret_cast<HostObject>(g_forgedObject));
+                                                 },
+                                                 "never made"}));
 
 TEST_F(HostTest, AReleaseTooManyDoesNotReviveOrDisturbOtherReferences) {
     HostString kept = simhost::NewString("kept");
@@ -112,8 +123,8 @@ TEST_F(HostTest, AnAuditOfAFreshHostIsEmpty) {
 struct Overrun {
     static void KIVO_CALL Construct(HostObject instance);
 };
-ClassDefinition g_overrunClass = {kKIVOInterfaceVersion, "OverrunProbe", 0, 8, 0,
-                                  reinterpret_cast<void*>(&Overrun::Construct)};
+ClassDefinition g_overrunClass = {
+    kKIVOInterfaceVersion, "OverrunProbe", 0, 8, 0, reinterpret_cast<void*>(&Overrun::Construct)};
 void KIVO_CALL Overrun::Construct(HostObject instance) {
     uint8_t* data = reinterpret_cast<uint8_t*>(instance) + g_overrunClass.dataOffset;
     std::memset(data + g_overrunClass.dataSize, 0, 4);

@@ -84,8 +84,17 @@ MethodDefinition g_methods[] = {
     {FN(CloseTrack), nullptr, "CloseTrack", 0},
     {FN(Handle), nullptr, "Handle() as Integer", 0},
 };
-ClassDefinition g_probe = {kKIVOInterfaceVersion, "CallProbe", 0, 4, 0, nullptr, nullptr, nullptr, 0,
-                           g_methods, sizeof g_methods / sizeof g_methods[0]};
+ClassDefinition g_probe = {kKIVOInterfaceVersion,
+                           "CallProbe",
+                           0,
+                           4,
+                           0,
+                           nullptr,
+                           nullptr,
+                           nullptr,
+                           0,
+                           g_methods,
+                           sizeof g_methods / sizeof g_methods[0]};
 
 class CallTest : public HostTest {
 protected:
@@ -128,10 +137,9 @@ TEST_P(BooleanResultCall, ReadsTheLowByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, BooleanResultCall,
-                         ::testing::Values(BooleanResult{0, false}, BooleanResult{1, true},
-                                           BooleanResult{0x100, false}, BooleanResult{0x101, true},
-                                           BooleanResult{0xFF, true}, BooleanResult{0xFFFFFF00u, false},
-                                           BooleanResult{0x80000000u, false}));
+                         ::testing::Values(BooleanResult{0, false}, BooleanResult{1, true}, BooleanResult{0x100, false},
+                                           BooleanResult{0x101, true}, BooleanResult{0xFF, true},
+                                           BooleanResult{0xFFFFFF00u, false}, BooleanResult{0x80000000u, false}));
 
 TEST_F(CallTest, ABooleanArgumentIsAWordWhoseLowByteIsZeroOrOne) {
     EXPECT_EQ(simhost::CallMethod(probe_, "FlagWord", {Value::Bool(true)}).integer & 0xFF, 1);
@@ -226,15 +234,12 @@ TEST_P(DefaultFilled, ForEveryArgumentLeftOut) {
     EXPECT_EQ(static_cast<int32_t>(g_got.words[2]), GetParam().quality);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, DefaultFilled,
-    ::testing::Values(Defaults{{}, 0, 0, -1}, Defaults{{Value::Bool(true)}, 1, 0, -1},
-                      Defaults{{Value::Bool(true), Value::Bool(true)}, 1, 1, -1},
-                      Defaults{{Value::Bool(false), Value::Bool(true), Value::Int(3)}, 0, 1, 3}));
+INSTANTIATE_TEST_SUITE_P(Arguments, DefaultFilled,
+                         ::testing::Values(Defaults{{}, 0, 0, -1}, Defaults{{Value::Bool(true)}, 1, 0, -1},
+                                           Defaults{{Value::Bool(true), Value::Bool(true)}, 1, 1, -1},
+                                           Defaults{{Value::Bool(false), Value::Bool(true), Value::Int(3)}, 0, 1, 3}));
 
-TEST_F(CallTest, ANilDefaultArrivesAsNil) {
-    EXPECT_TRUE(simhost::CallMethod(probe_, "IsNilZVK").boolean);
-}
+TEST_F(CallTest, ANilDefaultArrivesAsNil) { EXPECT_TRUE(simhost::CallMethod(probe_, "IsNilZVK").boolean); }
 
 // Floating-point defaults arrive in their type's own form.
 TEST_F(CallTest, FloatingPointDefaultsArriveAsTheirType) {
@@ -278,8 +283,8 @@ INSTANTIATE_TEST_SUITE_P(Calls, RefusedCall,
 // Methods added to the host's own classes.
 uint32_t KIVO_CALL MovieTag(HostObject movie) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(movie)); }
 MethodDefinition g_movieMethods[] = {{FN(MovieTag), nullptr, "TagZVK() as integer", 0}};
-ClassExtensionDefinition g_movieExtension = {kKIVOInterfaceVersion, "movie", 0, 0, 0, nullptr, nullptr,
-                                             nullptr, 0, g_movieMethods, 1};
+ClassExtensionDefinition g_movieExtension = {kKIVOInterfaceVersion, "movie", 0, 0, 0, nullptr, nullptr, nullptr, 0,
+                                             g_movieMethods,        1};
 
 TEST_F(HostTest, AnExtensionMethodIsCalledWithTheHostsInstance) {
     HOST(PluginRegisterClassExtension)(&g_movieExtension);
@@ -318,8 +323,8 @@ uint32_t KIVO_CALL RaiseAction(HostObject self, HostString message, int32_t flag
     return reinterpret_cast<ActionHandler>(handler)(self, message, flags) & 0xFF;
 }
 MethodDefinition g_filterMethods[] = {{FN(RaiseAction), nullptr, "Raise(m as string, f as integer) as integer", 0}};
-ClassDefinition g_filter = {kKIVOInterfaceVersion, "EventProbe", 0, 4, 0, nullptr, nullptr, nullptr, 0,
-                            g_filterMethods, 1, g_filterEvents, 1};
+ClassDefinition g_filter = {
+    kKIVOInterfaceVersion, "EventProbe", 0, 4, 0, nullptr, nullptr, nullptr, 0, g_filterMethods, 1, g_filterEvents, 1};
 
 HostObject g_handledInstance;
 std::string g_handledMessage;

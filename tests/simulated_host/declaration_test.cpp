@@ -51,29 +51,41 @@ TEST_P(WellFormedDeclaration, ReadsAsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Declarations, WellFormedDeclaration,
-    ::testing::Values(
-        WellFormed{"CloseTrack", "CloseTrack", false, {}, ""},
-        WellFormed{"Handle() as Integer", "Handle", true, {}, "integer"},
-        WellFormed{"NextComponent as boolean", "NextComponent", false, {}, "boolean"},
-        WellFormed{"EditableZVK as boolean", "EditableZVK", false, {}, "boolean"},
-        WellFormed{"Action()", "Action", true, {}, ""},
-        WellFormed{"Action(message as string, flags as integer) as boolean", "Action", true,
-                   {{"message", "string", false, nullptr}, {"flags", "integer", false, nullptr}}, "boolean"},
-        WellFormed{"GestaltZVK(code as string, byref result as integer) as Boolean", "GestaltZVK", true,
-                   {{"code", "string", false, nullptr}, {"result", "integer", true, nullptr}}, "boolean"},
-        WellFormed{"OpenAsMovieWithPropertiesZVK(RateChangesPreservePitch as boolean=false, "
-                   "Async as boolean=false, quality as integer=-1) as movie",
-                   "OpenAsMovieWithPropertiesZVK", true,
-                   {{"RateChangesPreservePitch", "boolean", false, "false"},
-                    {"Async", "boolean", false, "false"},
-                    {"quality", "integer", false, "-1"}},
-                   "movie"},
-        WellFormed{"Attach(mplayer as movieplayer) as integer", "Attach", true,
-                   {{"mplayer", "movieplayer", false, nullptr}}, "integer"},
-        WellFormed{"OpenZVK(f as FolderItem=nil) as EditableMovie", "OpenZVK", true,
-                   {{"f", "folderitem", false, "nil"}}, "editablemovie"},
-        // " as " inside a name is not the result marker.
-        WellFormed{"BasAlias as Double", "BasAlias", false, {}, "double"}));
+    ::testing::Values(WellFormed{"CloseTrack", "CloseTrack", false, {}, ""},
+                      WellFormed{"Handle() as Integer", "Handle", true, {}, "integer"},
+                      WellFormed{"NextComponent as boolean", "NextComponent", false, {}, "boolean"},
+                      WellFormed{"EditableZVK as boolean", "EditableZVK", false, {}, "boolean"},
+                      WellFormed{"Action()", "Action", true, {}, ""},
+                      WellFormed{"Action(message as string, flags as integer) as boolean",
+                                 "Action",
+                                 true,
+                                 {{"message", "string", false, nullptr}, {"flags", "integer", false, nullptr}},
+                                 "boolean"},
+                      WellFormed{"GestaltZVK(code as string, byref result as integer) as Boolean",
+                                 "GestaltZVK",
+                                 true,
+                                 {{"code", "string", false, nullptr}, {"result", "integer", true, nullptr}},
+                                 "boolean"},
+                      WellFormed{"OpenAsMovieWithPropertiesZVK(RateChangesPreservePitch as boolean=false, "
+                                 "Async as boolean=false, quality as integer=-1) as movie",
+                                 "OpenAsMovieWithPropertiesZVK",
+                                 true,
+                                 {{"RateChangesPreservePitch", "boolean", false, "false"},
+                                  {"Async", "boolean", false, "false"},
+                                  {"quality", "integer", false, "-1"}},
+                                 "movie"},
+                      WellFormed{"Attach(mplayer as movieplayer) as integer",
+                                 "Attach",
+                                 true,
+                                 {{"mplayer", "movieplayer", false, nullptr}},
+                                 "integer"},
+                      WellFormed{"OpenZVK(f as FolderItem=nil) as EditableMovie",
+                                 "OpenZVK",
+                                 true,
+                                 {{"f", "folderitem", false, "nil"}},
+                                 "editablemovie"},
+                      // " as " inside a name is not the result marker.
+                      WellFormed{"BasAlias as Double", "BasAlias", false, {}, "double"}));
 
 class MalformedDeclaration : public ::testing::TestWithParam<const char*> {};
 
@@ -84,25 +96,25 @@ TEST_P(MalformedDeclaration, IsRejected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Declarations, MalformedDeclaration,
-                         ::testing::Values("",                                        // no name
-                                           "(a as integer)",                          // no name
-                                           "Foo (a as integer)",                      // space before "("
-                                           "Foo(a as integer",                        // unclosed
-                                           "Foo(a as integer))",                      // text after ")"
-                                           "Foo(a integer)",                          // no " as "
-                                           "Foo(a as integer,b as integer)",          // "," without space
-                                           "Foo(, a as integer)",                     // empty parameter
-                                           "Foo(a as integer, )",                     // empty parameter
-                                           "Foo(a as integer = -1)",                  // spaces round "="
-                                           "Foo(a as integer=)",                      // empty default
-                                           "Foo(byref as integer)",                   // byref without a name
-                                           "Foo(a as integer) integer",               // result without " as "
-                                           "Foo as",                                  // " as " without type
-                                           "Foo() as",                                // " as " without type
-                                           "Foo as Integer as Integer",               // two results
-                                           "Foo as Integer()",                        // list after result
-                                           "1Foo",                                    // name starts with digit
-                                           "Foo-Bar as integer"));                    // not a name
+                         ::testing::Values("",                                // no name
+                                           "(a as integer)",                  // no name
+                                           "Foo (a as integer)",              // space before "("
+                                           "Foo(a as integer",                // unclosed
+                                           "Foo(a as integer))",              // text after ")"
+                                           "Foo(a integer)",                  // no " as "
+                                           "Foo(a as integer,b as integer)",  // "," without space
+                                           "Foo(, a as integer)",             // empty parameter
+                                           "Foo(a as integer, )",             // empty parameter
+                                           "Foo(a as integer = -1)",          // spaces round "="
+                                           "Foo(a as integer=)",              // empty default
+                                           "Foo(byref as integer)",           // byref without a name
+                                           "Foo(a as integer) integer",       // result without " as "
+                                           "Foo as",                          // " as " without type
+                                           "Foo() as",                        // " as " without type
+                                           "Foo as Integer as Integer",       // two results
+                                           "Foo as Integer()",                // list after result
+                                           "1Foo",                            // name starts with digit
+                                           "Foo-Bar as integer"));            // not a name
 
 }  // namespace
 }  // namespace kivotest

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/kivo_records.h"
 #include "host/host_entries.def"
+#include "host/kivo_records.h"
 #include "host_entry_table.h"
 #include "simulated_host.h"
 

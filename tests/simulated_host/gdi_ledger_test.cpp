@@ -31,9 +31,7 @@ protected:
         simhost::Release(window_);
         HostTest::TearDown();
     }
-    int Draw(unsigned leftOut = 0) {
-        return draw_(simhost::DeviceContextOf(window_), kSeparatorBitmap, 0, 0, leftOut);
-    }
+    int Draw(unsigned leftOut = 0) { return draw_(simhost::DeviceContextOf(window_), kSeparatorBitmap, 0, 0, leftOut); }
     static std::vector<std::string> GdiFindings() {
         std::vector<std::string> gdi;
         for (const std::string& finding : simhost::Audit()) {
@@ -91,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LeftOutCase{"DeleteObject", kLeaveOutDeleteObject, {"GDI: a bitmap from LoadBitmapA left undeleted"}},
         LeftOutCase{"DeleteDC", kLeaveOutDeleteDC, {"GDI: a memory DC from CreateCompatibleDC left undeleted"}},
-        LeftOutCase{"RestoreSelection", kLeaveOutRestore,
+        LeftOutCase{"RestoreSelection",
+                    kLeaveOutRestore,
                     {"GDI: DeleteDC of a memory DC whose own bitmap was not selected back",
                      "GDI: DeleteObject of a bitmap still selected into a memory DC (refused, as Windows does)",
                      "GDI: a bitmap from LoadBitmapA left undeleted"}}),
@@ -104,9 +103,9 @@ TEST_F(GdiLedgerTest, WhatTheHostMadeIsNotThePluginsToDelete) {
     HDC dc = static_cast<HDC>(simhost::DeviceContextOf(window_));
     HGDIOBJ surface = GetCurrentObject(dc, OBJ_BITMAP);
     EXPECT_EQ(deleteGiven(dc, surface), 0) << "both refused";
-    EXPECT_EQ(GdiFindings(), (std::vector<std::string>{
-                            "GDI: DeleteDC of a device context the plug-in did not make (refused)",
-                            "GDI: DeleteObject of an object the plug-in did not make (refused)"}));
+    EXPECT_EQ(GdiFindings(),
+              (std::vector<std::string>{"GDI: DeleteDC of a device context the plug-in did not make (refused)",
+                                        "GDI: DeleteObject of an object the plug-in did not make (refused)"}));
     EXPECT_EQ(GetCurrentObject(dc, OBJ_BITMAP), surface) << "the window still draws into its surface";
     ForgetFindings();
 }
@@ -134,12 +133,10 @@ TEST_P(FailedCall, AnswersItsFailureValueWithoutCallingTheSystem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, FailedCall,
-    ::testing::Values(FailedCallCase{1, "LoadBitmapA", 0, 1, {}},
-                      FailedCallCase{2, "CreateCompatibleDC", 0, 3, {}},
+    ::testing::Values(FailedCallCase{1, "LoadBitmapA", 0, 1, {}}, FailedCallCase{2, "CreateCompatibleDC", 0, 3, {}},
                       FailedCallCase{4, "BitBlt", 0, 7, {}},
                       FailedCallCase{6, "DeleteObject", 1, 7, {"GDI: a bitmap from LoadBitmapA left undeleted"}},
-                      FailedCallCase{7, "DeleteDC", 1, 7,
-                                     {"GDI: a memory DC from CreateCompatibleDC left undeleted"}}),
+                      FailedCallCase{7, "DeleteDC", 1, 7, {"GDI: a memory DC from CreateCompatibleDC left undeleted"}}),
     [](const ::testing::TestParamInfo<FailedCallCase>& info) { return std::string(info.param.call); });
 
 // A deletion made to fail leaves its object; the host deletes it when asked
@@ -162,8 +159,9 @@ TEST_F(GdiLedgerTest, ADCWhoseOwnBitmapCouldNotBePutBackMayBeDeleted) {
     EXPECT_NE(Draw(), 0);
     EXPECT_EQ(simhost::FailedGdiCall(), "SelectObject");
     EXPECT_EQ(GdiFindingsThenCleanUp(),
-              (std::vector<std::string>{"GDI: DeleteObject of a bitmap still selected into a memory DC (refused, as Windows does)",
-                                        "GDI: a bitmap from LoadBitmapA left undeleted"}));
+              (std::vector<std::string>{
+                  "GDI: DeleteObject of a bitmap still selected into a memory DC (refused, as Windows does)",
+                  "GDI: a bitmap from LoadBitmapA left undeleted"}));
     ForgetFindings();
 }
 

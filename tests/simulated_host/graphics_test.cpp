@@ -46,8 +46,7 @@ TEST_F(HostTest, ANewSurfaceHasItsSizeAndFill) {
 
 TEST_F(HostTest, APictureIsScaledToFillItsRectangle) {
     HostObject window = simhost::NewGraphics(30, 20);
-    HostObject picture = simhost::NewPicture(
-        MakePixels(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF808080}));
+    HostObject picture = simhost::NewPicture(MakePixels(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF808080}));
     Draw(window, picture, {4, 6, 14, 16});  // top, left, bottom, right: 10 by 10
     simhost::Pixels out = simhost::ReadPixels(window);
     for (int y = 0; y < 20; ++y) {
@@ -103,14 +102,14 @@ TEST_P(ClippedRect, PaintsTheVisiblePartOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, ClippedRect,
-                         ::testing::Values(HostRect{-3, -5, 5, 3},      // top left
-                                           HostRect{6, 8, 14, 16},      // bottom right
-                                           HostRect{-8, -8, 18, 20},    // all round
-                                           HostRect{2, -30, 6, -10},    // wholly to the left
-                                           HostRect{20, 0, 30, 12},     // wholly below
-                                           HostRect{0, 0, 10, 12},      // exactly the surface
-                                           HostRect{5, 5, 5, 9},        // empty
-                                           HostRect{5, 9, 9, 5}));      // inverted
+                         ::testing::Values(HostRect{-3, -5, 5, 3},    // top left
+                                           HostRect{6, 8, 14, 16},    // bottom right
+                                           HostRect{-8, -8, 18, 20},  // all round
+                                           HostRect{2, -30, 6, -10},  // wholly to the left
+                                           HostRect{20, 0, 30, 12},   // wholly below
+                                           HostRect{0, 0, 10, 12},    // exactly the surface
+                                           HostRect{5, 5, 5, 9},      // empty
+                                           HostRect{5, 9, 9, 5}));    // inverted
 
 TEST_F(HostTest, WithTheMaskFlagTransparentPixelsLeaveTheBackground) {
     HostObject picture = simhost::NewPicture(MakePixels(2, 1, {0xFFFF0000, 0x000000FF}));
@@ -278,10 +277,10 @@ TEST_P(DrawnText, PaintsNearItsBaseline) {
 
 INSTANTIATE_TEST_SUITE_P(Placements, DrawnText,
                          ::testing::Values(Placement{12, 10, 30}, Placement{24, 40, 40}, Placement{48, 5, 45},
-                                           Placement{24, -6, 20},     // starts left of the surface
-                                           Placement{24, 140, 20},    // runs off the right
-                                           Placement{24, 20, 10},     // rises above the top
-                                           Placement{24, 20, 58}));   // descends below the bottom
+                                           Placement{24, -6, 20},    // starts left of the surface
+                                           Placement{24, 140, 20},   // runs off the right
+                                           Placement{24, 20, 10},    // rises above the top
+                                           Placement{24, 20, 58}));  // descends below the bottom
 
 TEST_F(HostTest, TextIsPaintedInTheStylesColour) {
     HostObject g = simhost::NewGraphics(80, 40);
@@ -319,7 +318,7 @@ TEST_F(HostTest, ANonZeroLastWordOfDrawStringIsReported) {
 struct SwatchLog {
     int constructed, destroyed, drawn;
     HostObject drawnWith;
-    uint32_t firstWord;   // the host's own word at the start of a control's data
+    uint32_t firstWord;  // the host's own word at the start of a control's data
     bool restWasZero;
 } g_swatch;
 extern ControlDefinition g_swatchControl;
@@ -337,12 +336,12 @@ void KIVO_CALL SwatchDraw(HostObject, HostObject graphics) {
 void KIVO_CALL Nothing() {}
 
 ControlBehaviour g_swatchBehaviour = {{reinterpret_cast<void*>(&SwatchConstruct),
-                                       reinterpret_cast<void*>(&SwatchDestruct),
-                                       reinterpret_cast<void*>(&SwatchDraw), nullptr, nullptr, nullptr, nullptr,
-                                       nullptr, nullptr, reinterpret_cast<void*>(&Nothing),
-                                       reinterpret_cast<void*>(&Nothing)}};
-ControlDefinition g_swatchControl = {kKIVOInterfaceVersion, "SwatchProbe", 16, 0x44, 171, 172, 40, 40,
-                                     nullptr, 0, nullptr, 0, nullptr, 0, &g_swatchBehaviour};
+                                       reinterpret_cast<void*>(&SwatchDestruct), reinterpret_cast<void*>(&SwatchDraw),
+                                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                       reinterpret_cast<void*>(&Nothing), reinterpret_cast<void*>(&Nothing)}};
+ControlDefinition g_swatchControl = {
+    kKIVOInterfaceVersion, "SwatchProbe", 16, 0x44, 171, 172, 40, 40, nullptr, 0, nullptr, 0, nullptr, 0,
+    &g_swatchBehaviour};
 
 class ControlTest : public HostTest {
 protected:

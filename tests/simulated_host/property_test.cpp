@@ -16,19 +16,19 @@ using simhost::Value;
 // 32-bit records are, so that the layout is the same on both targets.
 #pragma pack(push, 4)
 struct ProbeData {
-    uint8_t flag;        // 0
-    uint8_t beside[3];   // 1
-    int32_t count;       // 4
-    double ratio;        // 8
-    HostString title;    // 16
-    HostObject image;    // 20
-    int32_t level;       // 24
-    double scale;        // 28
-    HostString label;    // 36
-    uint8_t editable;    // 40
+    uint8_t flag;       // 0
+    uint8_t beside[3];  // 1
+    int32_t count;      // 4
+    double ratio;       // 8
+    HostString title;   // 16
+    HostObject image;   // 20
+    int32_t level;      // 24
+    double scale;       // 28
+    HostString label;   // 36
+    uint8_t editable;   // 40
     uint8_t pad[3];
-    float gain;          // 44
-    uint32_t after;      // 48
+    float gain;      // 44
+    uint32_t after;  // 48
 };
 #pragma pack(pop)
 static_assert(sizeof(ProbeData) == 52, "probe layout");
@@ -105,9 +105,17 @@ MethodDefinition g_methods[] = {
     {FN(GetEditable), FN(SetEditable), "EditableZVK as boolean", 0},
     {FN(ParenthesisedMethod), FN(SetEditable), "Ready() as boolean", 0},
 };
-ClassDefinition g_fields = {kKIVOInterfaceVersion, "FieldProbe", 0, sizeof(ProbeData), 0, FN(Construct),
-                            FN(Destruct), g_properties, sizeof g_properties / sizeof g_properties[0],
-                            g_methods, 2};
+ClassDefinition g_fields = {kKIVOInterfaceVersion,
+                            "FieldProbe",
+                            0,
+                            sizeof(ProbeData),
+                            0,
+                            FN(Construct),
+                            FN(Destruct),
+                            g_properties,
+                            sizeof g_properties / sizeof g_properties[0],
+                            g_methods,
+                            2};
 
 class PropertyTest : public HostTest {
 protected:

@@ -34,10 +34,32 @@ MethodDefinition g_secondMethods[] = {{reinterpret_cast<void*>(&SecondValue), nu
 EventDefinition g_firstEvents[] = {{"Action(message as string, flags as integer) as boolean", 0}, {"Closed()", 0}};
 EventDefinition g_secondEvents[] = {{"Action()", 0}};
 
-ClassDefinition g_first = {kKIVOInterfaceVersion, "FirstProbe", 0, 4, 0, nullptr, nullptr,
-                           g_firstProperties, 1, g_firstMethods, 1, g_firstEvents, 2};
-ClassDefinition g_second = {kKIVOInterfaceVersion, "SecondProbe", 0, 4, 0, nullptr, nullptr,
-                            g_secondProperties, 1, g_secondMethods, 1, g_secondEvents, 1};
+ClassDefinition g_first = {kKIVOInterfaceVersion,
+                           "FirstProbe",
+                           0,
+                           4,
+                           0,
+                           nullptr,
+                           nullptr,
+                           g_firstProperties,
+                           1,
+                           g_firstMethods,
+                           1,
+                           g_firstEvents,
+                           2};
+ClassDefinition g_second = {kKIVOInterfaceVersion,
+                            "SecondProbe",
+                            0,
+                            4,
+                            0,
+                            nullptr,
+                            nullptr,
+                            g_secondProperties,
+                            1,
+                            g_secondMethods,
+                            1,
+                            g_secondEvents,
+                            1};
 
 TEST_F(HostTest, EachClassFindsItsOwnDataAtTheOffsetTheHostWrote) {
     HOST(PluginRegisterClass)(&g_first);
@@ -113,8 +135,13 @@ void KIVO_CALL ZeroedConstruct(HostObject instance) {
     std::memset(reinterpret_cast<uint8_t*>(instance) + g_zeroed.dataOffset, 0x77, sizeof g_seen);
 }
 void KIVO_CALL ZeroedDestruct(HostObject) { ++g_destroyed; }
-ClassDefinition g_zeroed = {kKIVOInterfaceVersion, "ZeroedProbe", 0, sizeof g_seen, 0,
-                            reinterpret_cast<void*>(&ZeroedConstruct), reinterpret_cast<void*>(&ZeroedDestruct)};
+ClassDefinition g_zeroed = {kKIVOInterfaceVersion,
+                            "ZeroedProbe",
+                            0,
+                            sizeof g_seen,
+                            0,
+                            reinterpret_cast<void*>(&ZeroedConstruct),
+                            reinterpret_cast<void*>(&ZeroedDestruct)};
 
 TEST_F(HostTest, EveryInstanceStartsWithZeroedDataAndIsDestroyedWithItsLastReference) {
     HOST(PluginRegisterClass)(&g_zeroed);
@@ -132,9 +159,7 @@ TEST_F(HostTest, EveryInstanceStartsWithZeroedDataAndIsDestroyedWithItsLastRefer
     }
 }
 
-TEST_F(HostTest, AnUnregisteredClassHasNoInstances) {
-    EXPECT_EQ(HOST(PluginNewInstance)("NeverRegistered"), nullptr);
-}
+TEST_F(HostTest, AnUnregisteredClassHasNoInstances) { EXPECT_EQ(HOST(PluginNewInstance)("NeverRegistered"), nullptr); }
 
 TEST_F(HostTest, TheHostsOwnMovieClassesAreMadeByName) {
     for (const char* name : {"Movie", "EditableMovie"}) {
@@ -150,14 +175,15 @@ ControlBehaviour g_noBehaviour = {};
 MethodDefinition g_moduleMethod = {nullptr, nullptr, "OrderZVK as integer", 0};
 ClassDefinition g_extension = {kKIVOInterfaceVersion, "movie"};
 EventDefinition g_controlEvents[] = {{"Pressed()", 0}, {"Action(message as string, flags as integer) as boolean", 0}};
-ControlDefinition g_control = {kKIVOInterfaceVersion, "OrderControl", 4, 0x44, 171, 172, 40, 40,
-                               nullptr, 0, nullptr, 0, g_controlEvents, 2, &g_noBehaviour};
+ControlDefinition g_control = {
+    kKIVOInterfaceVersion, "OrderControl", 4, 0x44, 171, 172, 40, 40, nullptr, 0, nullptr, 0, g_controlEvents, 2,
+    &g_noBehaviour};
 
 TEST_F(HostTest, AControlsEventRecordsGetWordsOfTheirOwnToo) {
     HOST(PluginRegisterClass)(&g_first);
     HOST(PluginRegisterControl)(&g_control);
-    std::set<uint32_t> words = {g_firstEvents[0].hostWord, g_firstEvents[1].hostWord,
-                                g_controlEvents[0].hostWord, g_controlEvents[1].hostWord};
+    std::set<uint32_t> words = {g_firstEvents[0].hostWord, g_firstEvents[1].hostWord, g_controlEvents[0].hostWord,
+                                g_controlEvents[1].hostWord};
     EXPECT_EQ(words.size(), 4u);
     HostObject window = simhost::NewGraphics(40, 40);
     HostObject control = simhost::NewControl("OrderControl", window, {0, 0, 40, 40});
@@ -194,9 +220,7 @@ TEST_F(HostTest, RegistrationsAreKeptInTheOrderMade) {
     EXPECT_NE(g_control.dataOffset, g_first.dataOffset);
 }
 
-TEST_F(HostTest, NoVersionIsReportedUntilThePlugInReportsOne) {
-    EXPECT_EQ(simhost::ReportedInterfaceVersion(), -1);
-}
+TEST_F(HostTest, NoVersionIsReportedUntilThePlugInReportsOne) { EXPECT_EQ(simhost::ReportedInterfaceVersion(), -1); }
 
 // Records of another interface version are not taken.
 class OtherVersion : public HostTest, public ::testing::WithParamInterface<uint32_t> {};

@@ -52,16 +52,15 @@ TEST_F(HostTest, ANullNameResolvesToNull) { EXPECT_EQ(simhost::Resolver()(nullpt
 TEST_F(HostTest, EveryLookupIsCountedAndNamesAreListedInOrderOfFirstLookup) {
     simhost::MakeEntryMissing("KIVOinRuntime");
     HostEntryResolver resolve = simhost::Resolver();
-    for (const char* name : {"KIVOLockString", "KIVOinRuntime", "KIVOLockString", "NoSuchEntry",
-                             "KIVOLockString", "KIVOinRuntime"}) {
+    for (const char* name :
+         {"KIVOLockString", "KIVOinRuntime", "KIVOLockString", "NoSuchEntry", "KIVOLockString", "KIVOinRuntime"}) {
         resolve(name);
     }
     EXPECT_EQ(simhost::LookupCount("KIVOLockString"), 3);
     EXPECT_EQ(simhost::LookupCount("KIVOinRuntime"), 2) << "lookups of a missing entry count too";
     EXPECT_EQ(simhost::LookupCount("NoSuchEntry"), 1);
     EXPECT_EQ(simhost::LookupCount("KIVOUnlockString"), 0);
-    EXPECT_EQ(simhost::LookedUpNames(),
-              (std::vector<std::string>{"KIVOLockString", "KIVOinRuntime", "NoSuchEntry"}));
+    EXPECT_EQ(simhost::LookedUpNames(), (std::vector<std::string>{"KIVOLockString", "KIVOinRuntime", "NoSuchEntry"}));
 }
 
 TEST_F(HostTest, AResetHostProvidesEveryEntryAgainAndForgetsTheLookups) {

@@ -134,9 +134,8 @@ TEST_P(AmpersandMarks, AreStrippedAndTheVariableOwnsTheResult) {
 
 INSTANTIATE_TEST_SUITE_P(Captions, AmpersandMarks,
                          ::testing::Values(Ampersands{"&Open", "Open"}, Ampersands{"Save &As", "Save As"},
-                                           Ampersands{"Fish && Chips", "Fish & Chips"},
-                                           Ampersands{"&&&x", "&x"}, Ampersands{"Last&", "Last"},
-                                           Ampersands{"&", ""}, Ampersands{"", ""},
+                                           Ampersands{"Fish && Chips", "Fish & Chips"}, Ampersands{"&&&x", "&x"},
+                                           Ampersands{"Last&", "Last"}, Ampersands{"&", ""}, Ampersands{"", ""},
                                            Ampersands{"Plain", "Plain"}));
 
 TEST_F(HostTest, StrippingANilVariableLeavesItNil) {

@@ -29,7 +29,7 @@ TEST_P(EnabledWord, KeepsTheLowByteOnly) {
 }
 
 std::vector<EnabledCase> Cases() {
-    const EnabledCase words[] = {{"", 0xFFFFFF01, 1}, {"", 0x00000100, 0}, {"", 0xFFFFFF00, 0},
+    const EnabledCase words[] = {{"", 0xFFFFFF01, 1},    {"", 0x00000100, 0}, {"", 0xFFFFFF00, 0},
                                  {"", 0x000001FE, 0xFE}, {"", 0x00000001, 1}, {"", 0x00000000, 0}};
     std::vector<EnabledCase> cases;
     for (const char* control : {"StandardToolbarItem", "ToolbarItem"}) {

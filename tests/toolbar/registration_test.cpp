@@ -94,9 +94,8 @@ std::vector<std::string> PropertyRows(const ControlDefinition& c) {
         const PropertyDefinition& p = c.properties[i];
         rows.push_back(Text(p.group) + "|" + p.name + "|" + p.type + "|" + std::to_string(p.flags) + "|" +
                        (p.getter == kKIVODirectAccess ? "direct" : "function") + "|" +
-                       (p.setter == kKIVODirectAccess ? "direct" : "function") + "|" +
-                       std::to_string(p.parameter) + "|" + std::to_string(p.reserved) + "|" +
-                       std::to_string(p.enumerationCount));
+                       (p.setter == kKIVODirectAccess ? "direct" : "function") + "|" + std::to_string(p.parameter) +
+                       "|" + std::to_string(p.reserved) + "|" + std::to_string(p.enumerationCount));
     }
     return rows;
 }
@@ -146,8 +145,8 @@ TEST_F(ToolbarTest, TypeOffersFourKindsAlthoughSevenNamesFollow) {
     const PropertyDefinition& type = simhost::FindControl("StandardToolbarItem")->properties[1];
     std::vector<std::string> names(type.enumerationEntries, type.enumerationEntries + 7);
     EXPECT_EQ(type.enumerationCount, 4u);
-    EXPECT_EQ(names, (std::vector<std::string>{"Other", "Separator", "Space", "Flexible Space",
-                                               "Customize Toolbar", "Print", "Fonts"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Other", "Separator", "Space", "Flexible Space", "Customize Toolbar",
+                                               "Print", "Fonts"}));
 }
 
 TEST_F(ToolbarTest, ToolbarItemRecord) {

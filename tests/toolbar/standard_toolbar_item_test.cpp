@@ -81,8 +81,8 @@ TEST_P(StandardItemBitmap, DrawsTheBitmapOfItsTypeUnscaledAboveTheLowestEightPix
 
 INSTANTIATE_TEST_SUITE_P(Types, StandardItemBitmap,
                          ::testing::Values(TypeCase{0, 304}, TypeCase{1, 305}, TypeCase{2, 306}, TypeCase{3, 307},
-                                           TypeCase{4, 304}, TypeCase{5, 304}, TypeCase{6, 304},
-                                           TypeCase{-1, 304}, TypeCase{INT32_MIN, 304}));
+                                           TypeCase{4, 304}, TypeCase{5, 304}, TypeCase{6, 304}, TypeCase{-1, 304},
+                                           TypeCase{INT32_MIN, 304}));
 
 TEST_F(StandardToolbarItemTest, BoundsSmallerThanTheBitmapShowItsTopLeftCorner) {
     HeldObject item(NewItem("StandardToolbarItem", Rect(5, 7, 25, 37)));  // 30 x 20
@@ -100,8 +100,8 @@ TEST_F(StandardToolbarItemTest, DrawsNothingInsideABuiltApplication) {
 // An item with no area shows nothing and makes no GDI call: GDI would
 // mirror a copy of negative extent.
 TEST_F(StandardToolbarItemTest, EmptyOrInvertedBoundsPaintNothing) {
-    for (HostRect bounds : {Rect(10, 10, 10, 10), Rect(10, 10, 18, 30), Rect(50, 60, 10, 20),
-                            Rect(10, 20, 50, 20), Rect(10, 60, 50, 20), Rect(10, 20, 12, 60)}) {
+    for (HostRect bounds : {Rect(10, 10, 10, 10), Rect(10, 10, 18, 30), Rect(50, 60, 10, 20), Rect(10, 20, 50, 20),
+                            Rect(10, 60, 50, 20), Rect(10, 20, 12, 60)}) {
         HeldObject item(NewItem("StandardToolbarItem", bounds));
         simhost::DrawControl(item);
     }

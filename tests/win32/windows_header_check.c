@@ -2,5 +2,5 @@
 #include <windows.h>
 
 BOOL KivoWindowsHeaderCheckCopy(HDC destination, HDC source) {
-  return BitBlt(destination, 0, 0, 1, 1, source, 0, 0, SRCCOPY);
+    return BitBlt(destination, 0, 0, 1, 1, source, 0, 0, SRCCOPY);
 }

@@ -58,8 +58,7 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 
 std::string QuickTimeVersionText(int32_t version) {
     char text[32];
-    std::snprintf(text, sizeof text, "%d.%d.%d", (version >> 24) & 0xFF, (version >> 20) & 0xF,
-                  (version >> 16) & 0xF);
+    std::snprintf(text, sizeof text, "%d.%d.%d", (version >> 24) & 0xFF, (version >> 20) & 0xF, (version >> 16) & 0xF);
     return text;
 }
 

@@ -36,18 +36,21 @@ void OpenThroughEachOpener(const DemoContext& context) {
 
     HostString data = simhost::NewString(std::string(bytes.begin(), bytes.end()));
     HostString name = simhost::NewString(kFixture), mime = simhost::NewString("video/quicktime");
-    Report(context, "OpenMovieFromStringZVK", CallMethod("OpenMovieFromStringZVK", {Value::Str(data), Value::Str(name), Value::Str(mime)}).object);
+    Report(context, "OpenMovieFromStringZVK",
+           CallMethod("OpenMovieFromStringZVK", {Value::Str(data), Value::Str(name), Value::Str(mime)}).object);
 
     std::vector<uint8_t> block(64, 0);
     block.insert(block.end(), bytes.begin(), bytes.end());
     HostObject memory = simhost::NewMemoryBlock(block.data());
     Report(context, "OpenMovieFromMemoryBlockZVK (at 64)",
-           CallMethod("OpenMovieFromMemoryBlockZVK", {Value::Obj(memory), Value::Int(64),
-                                                      Value::Int(static_cast<int32_t>(bytes.size())),
-                                                      Value::Str(name), Value::Str(mime)}).object);
+           CallMethod("OpenMovieFromMemoryBlockZVK",
+                      {Value::Obj(memory), Value::Int(64), Value::Int(static_cast<int32_t>(bytes.size())),
+                       Value::Str(name), Value::Str(mime)})
+               .object);
 
     HostString url = simhost::NewString(FileUrl(path));
-    Report(context, "OpenMovieURLZVK (file: URL)", CallMethod("OpenMovieURLZVK", {Value::Str(url), Value::Int(0)}).object);
+    Report(context, "OpenMovieURLZVK (file: URL)",
+           CallMethod("OpenMovieURLZVK", {Value::Str(url), Value::Int(0)}).object);
     Report(context, "OpenURLMovieZVK (properties)", CallMethod("OpenURLMovieZVK", {Value::Str(url)}).object);
 
     HostObject fromString = CallMethod("OpenMovieFromStringZVK", {Value::Str(data), Value::Nil(), Value::Nil()}).object;
@@ -68,8 +71,9 @@ void ShowEnvironment(const DemoContext& context) {
     bool answered = CallMethod("GestaltZVK", {Value::Str(code), Value::ByRef(&version)}).boolean;
     simhost::Release(code);
     char line[128];
-    std::snprintf(line, sizeof line, "\nGestalt 'qtim': %s, QuickTime %s (0x%08X)\n", answered ? "answered" : "no answer",
-                  QuickTimeVersionText(version).c_str(), static_cast<unsigned>(version));
+    std::snprintf(line, sizeof line, "\nGestalt 'qtim': %s, QuickTime %s (0x%08X)\n",
+                  answered ? "answered" : "no answer", QuickTimeVersionText(version).c_str(),
+                  static_cast<unsigned>(version));
     context.out << line;
 
     int32_t before = CallMethod("QuickTimeGetUsersConnectionSpeedZVK").integer;

@@ -68,7 +68,8 @@ bool SaveMovieFile(Movie movie, const std::string& path) {
 bool BuildTrack(const DemoContext& context, HostObject movie) {
     HostObject track = simhost::NewInstance("QTPictureMovieTrackZVK");
     simhost::SetProperty(track, "FrameDuration", Value::Real(kFrameDuration));
-    bool created = simhost::CallMethod(track, "CreateTrack", {Value::Obj(movie), Value::Int(kWidth), Value::Int(kHeight)}).boolean;
+    bool created =
+        simhost::CallMethod(track, "CreateTrack", {Value::Obj(movie), Value::Int(kWidth), Value::Int(kHeight)}).boolean;
     context.out << "CreateTrack " << kWidth << " x " << kHeight << ": " << (created ? "true" : "false") << "\n";
     for (int frame = 0; created && frame < kFrames; ++frame) {
         HostObject picture = DrawFrame(frame);
@@ -118,8 +119,8 @@ void WalkComponents(const DemoContext& context) {
     int32_t count = simhost::CallMethod(info, "CountComponents").integer;
     context.out << "\nQuickTime's components (" << count << "):\n";
     char line[256];
-    std::snprintf(line, sizeof line, "  %-4s  %-4s  %-4s  %-10s  %-32s %s\n", "type", "sub", "made", "version",
-                  "name", "information");
+    std::snprintf(line, sizeof line, "  %-4s  %-4s  %-4s  %-10s  %-32s %s\n", "type", "sub", "made", "version", "name",
+                  "information");
     context.out << line;
     while (simhost::CallMethod(info, "NextComponent").boolean) {
         std::snprintf(line, sizeof line, "  %-4s  %-4s  %-4s  0x%08X  %-32s %s\n", Field(info, "Type").c_str(),
@@ -139,11 +140,12 @@ void WriteContactSheet(const DemoContext& context, const std::string& movie) {
     context.out << "\n(contact sheet: made by the linux-i686 demo, with ffmpeg)\n";
 #else
     std::string sheet = (context.outputDirectory / "contact-sheet.png").string();
-    std::string command = "ffmpeg -v error -y -i '" + movie + "' -vf tile=6x5:padding=4:color=white -frames:v 1 '" +
-                          sheet + "' 2>&1";
+    std::string command =
+        "ffmpeg -v error -y -i '" + movie + "' -vf tile=6x5:padding=4:color=white -frames:v 1 '" + sheet + "' 2>&1";
     int status = std::system(command.c_str());
-    context.out << "\n" << (status == 0 ? "wrote " + sheet + " (the frames as ffmpeg decodes them)"
-                                        : std::string("no contact sheet: ffmpeg is not at hand"))
+    context.out << "\n"
+                << (status == 0 ? "wrote " + sheet + " (the frames as ffmpeg decodes them)"
+                                : std::string("no contact sheet: ffmpeg is not at hand"))
                 << "\n";
 #endif
 }

@@ -64,8 +64,6 @@ void DemoSheet::FrameAround(const HostRect& r, uint32_t colour) {
     Fill(r.top, r.right, r.bottom, r.right + 1, colour);
 }
 
-bool DemoSheet::SavePng(const std::string& path) const {
-    return simhost::WritePng(simhost::ReadPixels(window_), path);
-}
+bool DemoSheet::SavePng(const std::string& path) const { return simhost::WritePng(simhost::ReadPixels(window_), path); }
 
 }  // namespace kivohost

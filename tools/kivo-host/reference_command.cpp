@@ -22,7 +22,8 @@ const char* const kReferencePlugins[] = {"Movora", "Tabrin"};
 
 size_t DeclarationCount(const PluginEntry& plugin) {
     size_t count = 0;
-    for (const OwnerEntry& owner : plugin.owners) count += owner.properties.size() + owner.methods.size() + owner.events.size();
+    for (const OwnerEntry& owner : plugin.owners)
+        count += owner.properties.size() + owner.methods.size() + owner.events.size();
     return count;
 }
 

@@ -93,12 +93,16 @@ void ReadInitialValues(HostObject instance, OwnerEntry& owner, std::vector<std::
 }
 
 OwnerEntry ReadControl(const ControlDefinition& record, std::vector<std::string>& problems) {
-    OwnerEntry owner{OwnerKind::Control, TextOf(record.name), record.defaultWidth, record.defaultHeight,
+    OwnerEntry owner{OwnerKind::Control,
+                     TextOf(record.name),
+                     record.defaultWidth,
+                     record.defaultHeight,
                      ReadProperties(record.properties, record.propertyCount),
                      ReadMethods(record.methods, record.methodCount, problems),
                      ReadEvents(record.events, record.eventCount, problems)};
     // A new item at its default size on a window, as the IDE places one.
-    HostObject window = simhost::NewGraphics(static_cast<int>(record.defaultWidth), static_cast<int>(record.defaultHeight));
+    HostObject window =
+        simhost::NewGraphics(static_cast<int>(record.defaultWidth), static_cast<int>(record.defaultHeight));
     HostRect bounds{0, 0, static_cast<int16_t>(record.defaultHeight), static_cast<int16_t>(record.defaultWidth)};
     HostObject control = simhost::NewControl(owner.name, window, bounds);
     ReadInitialValues(control, owner, problems);
@@ -108,7 +112,10 @@ OwnerEntry ReadControl(const ControlDefinition& record, std::vector<std::string>
 }
 
 OwnerEntry ReadClass(const ClassDefinition& record, std::vector<std::string>& problems) {
-    OwnerEntry owner{OwnerKind::Class, TextOf(record.name), 0, 0,
+    OwnerEntry owner{OwnerKind::Class,
+                     TextOf(record.name),
+                     0,
+                     0,
                      ReadProperties(record.properties, record.propertyCount),
                      ReadMethods(record.methods, record.methodCount, problems),
                      ReadEvents(record.events, record.eventCount, problems)};
@@ -119,8 +126,13 @@ OwnerEntry ReadClass(const ClassDefinition& record, std::vector<std::string>& pr
 }
 
 OwnerEntry ReadExtension(const ClassExtensionDefinition& record, std::vector<std::string>& problems) {
-    return OwnerEntry{OwnerKind::ClassExtension, TextOf(record.name), 0, 0, {},
-                      ReadMethods(record.methods, record.methodCount, problems), {}};
+    return OwnerEntry{OwnerKind::ClassExtension,
+                      TextOf(record.name),
+                      0,
+                      0,
+                      {},
+                      ReadMethods(record.methods, record.methodCount, problems),
+                      {}};
 }
 
 void ReadRegistration(const simhost::Registration& registration, PluginEntry& entry, OwnerEntry& modules,

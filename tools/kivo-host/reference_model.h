@@ -31,7 +31,7 @@ struct DeclarationEntry {
 
 struct OwnerEntry {
     OwnerKind kind = OwnerKind::Module;
-    std::string name;  // empty for the module methods
+    std::string name;                              // empty for the module methods
     uint32_t defaultWidth = 0, defaultHeight = 0;  // controls only
     std::vector<PropertyEntry> properties;
     std::vector<DeclarationEntry> methods;

@@ -92,8 +92,8 @@ void PrintEvents(std::ostream& out, const EventDefinition* events, uint32_t coun
 }
 
 void PrintControl(std::ostream& out, const ControlDefinition& control) {
-    out << "  " << std::left << std::setw(40) << Text(control.name) << " default size " << control.defaultWidth
-        << " x " << control.defaultHeight << "\n";
+    out << "  " << std::left << std::setw(40) << Text(control.name) << " default size " << control.defaultWidth << " x "
+        << control.defaultHeight << "\n";
     PrintProperties(out, control.properties, control.propertyCount);
     PrintMethods(out, "Methods", control.methods, control.methodCount);
     PrintEvents(out, control.events, control.eventCount);
@@ -111,9 +111,7 @@ void PrintExtension(std::ostream& out, const ClassExtensionDefinition& record) {
     PrintMethods(out, "Methods", record.methods, record.methodCount);
 }
 
-void PrintModuleMethod(std::ostream& out, const MethodDefinition& method) {
-    out << "  " << MethodLine(method) << "\n";
-}
+void PrintModuleMethod(std::ostream& out, const MethodDefinition& method) { out << "  " << MethodLine(method) << "\n"; }
 
 struct Section {
     RecordKind kind;
@@ -127,9 +125,7 @@ const Section kSections[] = {
     {RecordKind::Class, "Classes",
      [](std::ostream& out, const void* r) { PrintClass(out, *static_cast<const ClassDefinition*>(r)); }},
     {RecordKind::ClassExtension, "Class extensions",
-     [](std::ostream& out, const void* r) {
-         PrintExtension(out, *static_cast<const ClassExtensionDefinition*>(r));
-     }},
+     [](std::ostream& out, const void* r) { PrintExtension(out, *static_cast<const ClassExtensionDefinition*>(r)); }},
     {RecordKind::ModuleMethod, "Module methods",
      [](std::ostream& out, const void* r) { PrintModuleMethod(out, *static_cast<const MethodDefinition*>(r)); }},
 };

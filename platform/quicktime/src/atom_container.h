@@ -20,8 +20,8 @@ QTAtomContainer NewEmptyAtomContainer();
 // The bytes of a container, checked; false when they are not one.
 bool IsWellFormedAtomContainer(const uint8_t* bytes, size_t size);
 // QTInsertChild without counting an operation.
-OSErr InsertAtomChild(QTAtomContainer container, QTAtom parentAtom, QTAtomType type, QTAtomID id,
-                      int16_t index, int32_t dataSize, const void* data, QTAtom* newAtom);
+OSErr InsertAtomChild(QTAtomContainer container, QTAtom parentAtom, QTAtomType type, QTAtomID id, int16_t index,
+                      int32_t dataSize, const void* data, QTAtom* newAtom);
 
 }  // namespace qts
 

@@ -10,21 +10,21 @@
 namespace qts {
 
 struct Rgb {
-  uint8_t r, g, b;
-  bool operator==(const Rgb&) const = default;
+    uint8_t r, g, b;
+    bool operator==(const Rgb&) const = default;
 };
 
 class Palette {
- public:
-  explicit Palette(int depth);
-  int Count() const { return count_; }
-  const Rgb& Color(int index) const { return colors_[index]; }
-  // The entry nearest to the colour (by the sum of squared differences).
-  uint8_t Nearest(Rgb color) const;
+public:
+    explicit Palette(int depth);
+    int Count() const { return count_; }
+    const Rgb& Color(int index) const { return colors_[index]; }
+    // The entry nearest to the colour (by the sum of squared differences).
+    uint8_t Nearest(Rgb color) const;
 
- private:
-  int count_;
-  Rgb colors_[256];
+private:
+    int count_;
+    Rgb colors_[256];
 };
 
 // Null for a depth that has no colour table.

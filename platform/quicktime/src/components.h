@@ -14,21 +14,21 @@
 typedef ComponentResult (*FailedAnswerProc)(int16_t what);
 
 struct ComponentRecord {
-  ComponentDescription description;
-  // The bytes GetComponentInfo hands out: QuickTime's own components give a
-  // length-prefixed string; a registered component gives the bytes of the
-  // handle it was registered with, as they were.
-  std::string name;
-  std::string info;
-  ComponentRoutineProcPtr entry;
-  bool builtIn;
-  FailedAnswerProc failedAnswer = nullptr;  // null: memFullErr for every request
+    ComponentDescription description;
+    // The bytes GetComponentInfo hands out: QuickTime's own components give a
+    // length-prefixed string; a registered component gives the bytes of the
+    // handle it was registered with, as they were.
+    std::string name;
+    std::string info;
+    ComponentRoutineProcPtr entry;
+    bool builtIn;
+    FailedAnswerProc failedAnswer = nullptr;  // null: memFullErr for every request
 };
 
 struct ComponentInstanceRecord {
-  ComponentRecord* component;
-  Handle storage;
-  OSErr error;
+    ComponentRecord* component;
+    Handle storage;
+    OSErr error;
 };
 
 namespace qts {
@@ -67,13 +67,13 @@ void ForgetRegisteredComponents();  // leaves the built-in ones
 // parameters after the instance, the first of them in params[0], and makes it.
 template <class... Words>
 ComponentResult Request(ComponentInstance instance, int16_t selector, Words... words) {
-  struct Block {
-    uint8_t flags;
-    uint8_t paramSize;
-    int16_t what;
-    int32_t params[sizeof...(Words) + 1];
-  } block{0, static_cast<uint8_t>(4 * sizeof...(Words)), selector, {(int32_t)(intptr_t)words..., 0}};
-  return CallInstance(instance, reinterpret_cast<ComponentParameters*>(&block));
+    struct Block {
+        uint8_t flags;
+        uint8_t paramSize;
+        int16_t what;
+        int32_t params[sizeof...(Words) + 1];
+    } block{0, static_cast<uint8_t>(4 * sizeof...(Words)), selector, {(int32_t)(intptr_t)words..., 0}};
+    return CallInstance(instance, reinterpret_cast<ComponentParameters*>(&block));
 }
 
 // The first parameter of a request after the instance, params[0].

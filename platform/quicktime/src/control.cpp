@@ -13,8 +13,8 @@
 #include "fault_injection.h"
 #include "gestalt.h"
 #include "graphics_port.h"
-#include "lifetimes.h"
 #include "gworlds.h"
+#include "lifetimes.h"
 #include "memory.h"
 #include "movie_files.h"
 #include "movies.h"
@@ -23,30 +23,19 @@
 namespace {
 
 int32_t LiveCount(QTSubstituteLiveKind kind) {
-  switch (kind) {
-    case kQTSubstituteLiveHandles:
-      return qts::LiveHandleCount(qts::HandleKind::kPlain);
-    case kQTSubstituteLivePointers:
-      return qts::LivePointerCount();
-    case kQTSubstituteLiveAtomContainers:
-      return qts::LiveHandleCount(qts::HandleKind::kAtomContainer);
-    case kQTSubstituteLiveMovies:
-      return qts::LiveMovieCount();
-    case kQTSubstituteLiveCFObjects:
-      return qts::LiveCFObjectCount();
-    case kQTSubstituteLiveComponentInstances:
-      return qts::LiveInstanceCount(0);
-    case kQTSubstituteLiveDataHandlers:
-      return qts::LiveInstanceCount(DataHandlerType);
-    case kQTSubstituteLiveMovieFiles:
-      return qts::OpenMovieFileCount();
-    case kQTSubstituteLiveGWorlds:
-      return qts::LiveGWorldCount();
-    case kQTSubstituteLiveLockedPixMaps:
-      return qts::LockedPixMapCount();
-    default:
-      return 0;
-  }
+    switch (kind) {
+        case kQTSubstituteLiveHandles: return qts::LiveHandleCount(qts::HandleKind::kPlain);
+        case kQTSubstituteLivePointers: return qts::LivePointerCount();
+        case kQTSubstituteLiveAtomContainers: return qts::LiveHandleCount(qts::HandleKind::kAtomContainer);
+        case kQTSubstituteLiveMovies: return qts::LiveMovieCount();
+        case kQTSubstituteLiveCFObjects: return qts::LiveCFObjectCount();
+        case kQTSubstituteLiveComponentInstances: return qts::LiveInstanceCount(0);
+        case kQTSubstituteLiveDataHandlers: return qts::LiveInstanceCount(DataHandlerType);
+        case kQTSubstituteLiveMovieFiles: return qts::OpenMovieFileCount();
+        case kQTSubstituteLiveGWorlds: return qts::LiveGWorldCount();
+        case kQTSubstituteLiveLockedPixMaps: return qts::LockedPixMapCount();
+        default: return 0;
+    }
 }
 
 }  // namespace
@@ -55,22 +44,22 @@ QT_ENTRY(int32_t) QTSubstituteLiveCount(QTSubstituteLiveKind kind) { return Live
 
 // Data handlers are component instances too, so they are not added twice.
 QT_ENTRY(int32_t) QTSubstituteLiveTotal(void) {
-  int32_t total = 0;
-  for (int kind = 0; kind < kQTSubstituteLiveKindCount; ++kind)
-    if (kind != kQTSubstituteLiveDataHandlers) total += LiveCount(static_cast<QTSubstituteLiveKind>(kind));
-  return total;
+    int32_t total = 0;
+    for (int kind = 0; kind < kQTSubstituteLiveKindCount; ++kind)
+        if (kind != kQTSubstituteLiveDataHandlers) total += LiveCount(static_cast<QTSubstituteLiveKind>(kind));
+    return total;
 }
 
 QT_ENTRY(int32_t) QTSubstituteMisuseCount(void) { return qts::MisuseCount(); }
 
 QT_ENTRY(int32_t) QTSubstituteMisuseReport(char* buffer, int32_t bufferSize) {
-  if (buffer && bufferSize > 0) {
-    std::string report = qts::MisuseReport();
-    size_t length = std::min(report.size(), static_cast<size_t>(bufferSize) - 1);
-    std::memcpy(buffer, report.data(), length);
-    buffer[length] = '\0';
-  }
-  return qts::MisuseCount();
+    if (buffer && bufferSize > 0) {
+        std::string report = qts::MisuseReport();
+        size_t length = std::min(report.size(), static_cast<size_t>(bufferSize) - 1);
+        std::memcpy(buffer, report.data(), length);
+        buffer[length] = '\0';
+    }
+    return qts::MisuseCount();
 }
 
 QT_ENTRY(void) QTSubstituteClearMisuses(void) { qts::ResetMisuses(); }
@@ -79,75 +68,72 @@ QT_ENTRY(void) QTSubstituteFailOperation(int32_t n) { qts::FailOperation(n); }
 QT_ENTRY(int32_t) QTSubstituteOperationCount(void) { return qts::OperationCount(); }
 
 QT_ENTRY(void) QTSubstituteReset(void) {
-  try {
-    qts::DisposeAllMovies();
-    qts::CloseAllMovieFiles();
-    qts::CloseAllInstances();
-    qts::ForgetRegisteredComponents();
-    qts::ReleaseAllCFObjects();
-    qts::DisposeAllMemory();
-    qts::ForgetAccessKeys();
-    qts::DisposeAllGWorlds();
-    qts::ResetCompressionDialogScript();
-    qts::ResetGestalt();
-    qts::SetPreferencesFolder(nullptr);
-    qts::ResetGraphicsPort();
-    qts::ResetErrors();
-    qts::ResetFaultInjection();
-    qts::ResetMisuses();
-  } catch (...) {
-  }
+    try {
+        qts::DisposeAllMovies();
+        qts::CloseAllMovieFiles();
+        qts::CloseAllInstances();
+        qts::ForgetRegisteredComponents();
+        qts::ReleaseAllCFObjects();
+        qts::DisposeAllMemory();
+        qts::ForgetAccessKeys();
+        qts::DisposeAllGWorlds();
+        qts::ResetCompressionDialogScript();
+        qts::ResetGestalt();
+        qts::SetPreferencesFolder(nullptr);
+        qts::ResetGraphicsPort();
+        qts::ResetErrors();
+        qts::ResetFaultInjection();
+        qts::ResetMisuses();
+    } catch (...) {}
 }
 
 QT_ENTRY(void) QTSubstituteSetGestalt(OSType selector, int32_t response) {
-  qts::SetGestaltResponse(selector, response);
+    qts::SetGestaltResponse(selector, response);
 }
 QT_ENTRY(void) QTSubstituteRemoveGestalt(OSType selector) { qts::RemoveGestaltResponse(selector); }
-QT_ENTRY(void) QTSubstituteSetQuickTimeVersion(int32_t version) {
-  qts::SetGestaltResponse(gestaltQuickTime, version);
-}
+QT_ENTRY(void) QTSubstituteSetQuickTimeVersion(int32_t version) { qts::SetGestaltResponse(gestaltQuickTime, version); }
 
 QT_ENTRY(void) QTSubstituteSetPreferencesFolder(const char* folder) { qts::SetPreferencesFolder(folder); }
 
 QT_ENTRY(Boolean) QTSubstituteGetPreferencesFile(char* buffer, int32_t bufferSize) {
-  std::string path = qts::PreferencesFile();
-  if (!buffer || bufferSize <= 0 || path.size() + 1 > static_cast<size_t>(bufferSize)) return 0;
-  std::memcpy(buffer, path.c_str(), path.size() + 1);
-  return 1;
+    std::string path = qts::PreferencesFile();
+    if (!buffer || bufferSize <= 0 || path.size() + 1 > static_cast<size_t>(bufferSize)) return 0;
+    std::memcpy(buffer, path.c_str(), path.size() + 1);
+    return 1;
 }
 
 QT_ENTRY(int32_t) QTSubstituteAccessKeyCount(const char* accessKeyType) {
-  return qts::RegisteredAccessKeyCount(accessKeyType);
+    return qts::RegisteredAccessKeyCount(accessKeyType);
 }
 
 QT_ENTRY(int32_t) QTSubstituteMovieTaskCount(Movie theMovie) {
-  MovieRecord* movie = qts::FindMovie(theMovie);
-  return movie ? movie->taskCount : 0;
+    MovieRecord* movie = qts::FindMovie(theMovie);
+    return movie ? movie->taskCount : 0;
 }
 
 QT_ENTRY(int32_t) QTSubstituteMovieFlags(Movie theMovie) {
-  MovieRecord* movie = qts::FindMovie(theMovie);
-  return movie ? movie->flags : 0;
+    MovieRecord* movie = qts::FindMovie(theMovie);
+    return movie ? movie->flags : 0;
 }
 
 QT_ENTRY(Boolean) QTSubstituteMediaInEdits(Media theMedia) {
-  MediaRecord* media = qts::FindMedia(theMedia);
-  return media && media->editing ? 1 : 0;
+    MediaRecord* media = qts::FindMedia(theMedia);
+    return media && media->editing ? 1 : 0;
 }
 
 QT_ENTRY(OSType) QTSubstituteMovieDataRefType(Movie theMovie) {
-  MovieRecord* movie = qts::FindMovie(theMovie);
-  return movie ? movie->dataRef.type : 0;
+    MovieRecord* movie = qts::FindMovie(theMovie);
+    return movie ? movie->dataRef.type : 0;
 }
 
-QT_ENTRY(int32_t) QTSubstituteMovieDataRefExtension(Movie theMovie, OSType extensionType, void* buffer,
-                                                  int32_t bufferSize) {
-  MovieRecord* movie = qts::FindMovie(theMovie);
-  std::vector<uint8_t> bytes;
-  if (!movie || !movie->dataRef.GetExtension(extensionType, &bytes)) return -1;
-  if (buffer && bufferSize > 0)
-    std::memcpy(buffer, bytes.data(), std::min(bytes.size(), static_cast<size_t>(bufferSize)));
-  return static_cast<int32_t>(bytes.size());
+QT_ENTRY(int32_t)
+QTSubstituteMovieDataRefExtension(Movie theMovie, OSType extensionType, void* buffer, int32_t bufferSize) {
+    MovieRecord* movie = qts::FindMovie(theMovie);
+    std::vector<uint8_t> bytes;
+    if (!movie || !movie->dataRef.GetExtension(extensionType, &bytes)) return -1;
+    if (buffer && bufferSize > 0)
+        std::memcpy(buffer, bytes.data(), std::min(bytes.size(), static_cast<size_t>(bufferSize)));
+    return static_cast<int32_t>(bytes.size());
 }
 
 QT_ENTRY(CGrafPtr) QTSubstituteCurrentPort(void) { return qts::CurrentPort(); }

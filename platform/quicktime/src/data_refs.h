@@ -21,16 +21,16 @@
 namespace qts {
 
 struct DataRef {
-  OSType type = 0;
-  std::vector<uint8_t> record;
-  bool hasFileName = false;
-  std::vector<uint8_t> fileName;  // the length-prefixed form, length byte first
-  std::vector<std::pair<OSType, std::vector<uint8_t>>> extensions;
+    OSType type = 0;
+    std::vector<uint8_t> record;
+    bool hasFileName = false;
+    std::vector<uint8_t> fileName;  // the length-prefixed form, length byte first
+    std::vector<std::pair<OSType, std::vector<uint8_t>>> extensions;
 
-  std::vector<uint8_t> Serialize() const;
-  void SetExtension(OSType extensionType, const uint8_t* bytes, size_t size);
-  // The extension's bytes ('fnam': the length-prefixed name); false when absent.
-  bool GetExtension(OSType extensionType, std::vector<uint8_t>* bytes) const;
+    std::vector<uint8_t> Serialize() const;
+    void SetExtension(OSType extensionType, const uint8_t* bytes, size_t size);
+    // The extension's bytes ('fnam': the length-prefixed name); false when absent.
+    bool GetExtension(OSType extensionType, std::vector<uint8_t>* bytes) const;
 };
 
 bool IsKnownDataRefType(OSType type);

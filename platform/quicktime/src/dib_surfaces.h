@@ -10,10 +10,10 @@
 namespace qts {
 
 struct DibSurface {
-  void* bitmap = nullptr;    // HBITMAP
-  void* dc = nullptr;        // HDC, the bitmap selected into it
-  void* previous = nullptr;  // the DC's bitmap before
-  uint8_t* bits = nullptr;   // top row first, rows padded to 4 bytes
+    void* bitmap = nullptr;    // HBITMAP
+    void* dc = nullptr;        // HDC, the bitmap selected into it
+    void* previous = nullptr;  // the DC's bitmap before
+    uint8_t* bits = nullptr;   // top row first, rows padded to 4 bytes
 };
 
 // A top-down section of 24 or 32 bits per pixel; false, with nothing made,

@@ -13,9 +13,9 @@
 namespace {
 
 struct Route {
-  uint32_t selector;
-  const char* name;
-  void* operation;
+    uint32_t selector;
+    const char* name;
+    void* operation;
 };
 
 #define QT_OPERATION(selector, result, name, parameters, arguments) {selector, #name, reinterpret_cast<void*>(&name)},
@@ -42,15 +42,15 @@ extern "C" ComponentResult QT_CALL UnknownOperation(void) { return badComponentS
 
 // The operation for a selector, never null. Called from the dispatcher only.
 extern "C" void* QT_CALL qts_RouteOf(uint32_t selector) {
-  const Route* end = std::end(kRoutes);
-  const Route* route = std::lower_bound(std::begin(kRoutes), end, selector,
-                                        [](const Route& r, uint32_t s) { return r.selector < s; });
-  if (route == end || route->selector != selector) {
-    qts::CountUnknownSelector(selector);
-    return reinterpret_cast<void*>(&UnknownOperation);
-  }
-  qts::EnterOperation(route->name);
-  return route->operation;
+    const Route* end = std::end(kRoutes);
+    const Route* route =
+        std::lower_bound(std::begin(kRoutes), end, selector, [](const Route& r, uint32_t s) { return r.selector < s; });
+    if (route == end || route->selector != selector) {
+        qts::CountUnknownSelector(selector);
+        return reinterpret_cast<void*>(&UnknownOperation);
+    }
+    qts::EnterOperation(route->name);
+    return route->operation;
 }
 
 // Keeps the stack as 16-byte aligned for the route lookup as the caller had

@@ -4,14 +4,14 @@ namespace qts {
 namespace {
 
 struct ErrorState {
-  OSErr memory = noErr;
-  OSErr movies = noErr;
-  OSErr sticky = noErr;
+    OSErr memory = noErr;
+    OSErr movies = noErr;
+    OSErr sticky = noErr;
 };
 
 ErrorState& State() {
-  static ErrorState state;
-  return state;
+    static ErrorState state;
+    return state;
 }
 
 }  // namespace
@@ -20,8 +20,8 @@ void SetMemError(OSErr err) { State().memory = err; }
 OSErr LastMemError() { return State().memory; }
 
 void SetMoviesError(OSErr err) {
-  State().movies = err;
-  if (err != noErr && State().sticky == noErr) State().sticky = err;
+    State().movies = err;
+    if (err != noErr && State().sticky == noErr) State().sticky = err;
 }
 OSErr LastMoviesError() { return State().movies; }
 OSErr StickyMoviesError() { return State().sticky; }

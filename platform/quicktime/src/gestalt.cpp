@@ -7,13 +7,11 @@
 namespace qts {
 namespace {
 
-std::map<OSType, int32_t> DefaultResponses() {
-  return {{gestaltQuickTime, kDefaultQuickTimeVersion}};
-}
+std::map<OSType, int32_t> DefaultResponses() { return {{gestaltQuickTime, kDefaultQuickTimeVersion}}; }
 
 std::map<OSType, int32_t>& Responses() {
-  static std::map<OSType, int32_t> responses = DefaultResponses();
-  return responses;
+    static std::map<OSType, int32_t> responses = DefaultResponses();
+    return responses;
 }
 
 }  // namespace
@@ -26,11 +24,11 @@ void ResetGestalt() { Responses() = DefaultResponses(); }
 
 // An injected failure reads as a selector this QuickTime does not know.
 QT_API(OSErr) Gestalt(OSType selector, int32_t* response) {
-  return qts::Operation(qts::ErrorFamily::kNone, OSErr{gestaltUndefSelectorErr}, [&]() -> OSErr {
-    if (!response) return paramErr;
-    auto found = qts::Responses().find(selector);
-    if (found == qts::Responses().end()) return gestaltUndefSelectorErr;
-    *response = found->second;
-    return noErr;
-  });
+    return qts::Operation(qts::ErrorFamily::kNone, OSErr{gestaltUndefSelectorErr}, [&]() -> OSErr {
+        if (!response) return paramErr;
+        auto found = qts::Responses().find(selector);
+        if (found == qts::Responses().end()) return gestaltUndefSelectorErr;
+        *response = found->second;
+        return noErr;
+    });
 }

@@ -1,11 +1,11 @@
 #include "graphics_port.h"
 
 struct OpaqueGrafPtr {
-  const char* name;
+    const char* name;
 };
 
 struct OpaqueGDevice {
-  const char* name;
+    const char* name;
 };
 
 namespace qts {
@@ -17,13 +17,13 @@ OpaqueGDevice mainDevice{"main device"};
 OpaqueGDevice* mainDeviceMaster = &mainDevice;
 
 struct PortState {
-  CGrafPtr port = &screenPort;
-  GDHandle device = &mainDeviceMaster;
+    CGrafPtr port = &screenPort;
+    GDHandle device = &mainDeviceMaster;
 };
 
 PortState& State() {
-  static PortState state;
-  return state;
+    static PortState state;
+    return state;
 }
 
 }  // namespace
@@ -36,8 +36,8 @@ CGrafPtr CurrentPort() { return State().port; }
 GDHandle CurrentDevice() { return State().device; }
 
 void MakeCurrent(CGrafPtr port, GDHandle device) {
-  State().port = port;
-  State().device = device;
+    State().port = port;
+    State().device = device;
 }
 
 void ResetGraphicsPort() { State() = PortState{}; }
@@ -45,8 +45,8 @@ void ResetGraphicsPort() { State() = PortState{}; }
 }  // namespace qts
 
 QT_API(void) GetGWorld(CGrafPtr* port, GDHandle* gdh) {
-  if (port) *port = qts::CurrentPort();
-  if (gdh) *gdh = qts::CurrentDevice();
+    if (port) *port = qts::CurrentPort();
+    if (gdh) *gdh = qts::CurrentDevice();
 }
 
 QT_API(void) SetGWorld(CGrafPtr port, GDHandle gdh) { qts::MakeCurrent(port, gdh); }

@@ -16,23 +16,23 @@
 namespace qts {
 
 struct GWorldRecord {
-  CGrafPort port{};  // first, so that the world's CGrafPtr addresses it
-  int16_t depth = 0;
-  Rect bounds{};
-  int32_t width = 0, height = 0;
-  int32_t rowBytes = 0;
-  uint8_t* pixels = nullptr;  // the top row of bounds
-  const Palette* palette = nullptr;  // indexed worlds
-  PixMap pixMap{};
-  PixMap* pixMapMaster = &pixMap;  // a PixMapHandle addresses this
-  std::vector<uint8_t> colorTable;  // what pixMap.pmTable leads to
-  Ptr colorTableMaster = nullptr;
-  bool locked = false;
-  DibSurface surface;                 // 24 and 32 bits
-  std::vector<uint8_t> ownPixels;     // other depths
+    CGrafPort port{};  // first, so that the world's CGrafPtr addresses it
+    int16_t depth = 0;
+    Rect bounds{};
+    int32_t width = 0, height = 0;
+    int32_t rowBytes = 0;
+    uint8_t* pixels = nullptr;         // the top row of bounds
+    const Palette* palette = nullptr;  // indexed worlds
+    PixMap pixMap{};
+    PixMap* pixMapMaster = &pixMap;   // a PixMapHandle addresses this
+    std::vector<uint8_t> colorTable;  // what pixMap.pmTable leads to
+    Ptr colorTableMaster = nullptr;
+    bool locked = false;
+    DibSurface surface;              // 24 and 32 bits
+    std::vector<uint8_t> ownPixels;  // other depths
 
-  CGrafPtr Port() { return reinterpret_cast<CGrafPtr>(&port); }
-  PixMapHandle PixMapHandleOf() { return &pixMapMaster; }
+    CGrafPtr Port() { return reinterpret_cast<CGrafPtr>(&port); }
+    PixMapHandle PixMapHandleOf() { return &pixMapMaster; }
 };
 
 GWorldRecord* FindGWorld(CGrafPtr port);

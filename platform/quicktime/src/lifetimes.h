@@ -18,15 +18,15 @@
 namespace qts {
 
 enum class ObjectKind {
-  kHandle,
-  kPointer,
-  kMovie,
-  kTrack,
-  kMedia,
-  kComponentInstance,
-  kGWorld,
-  kPixMap,
-  kCFObject,
+    kHandle,
+    kPointer,
+    kMovie,
+    kTrack,
+    kMedia,
+    kComponentInstance,
+    kGWorld,
+    kPixMap,
+    kCFObject,
 };
 
 // The operation the dispatcher is running, named in what it counts.
@@ -43,8 +43,8 @@ void ResetMisuses();
 // misuse when the reference was not null.
 template <class Record>
 Record* Checked(Record* found, ObjectKind kind, const void* reference) {
-  if (!found && reference) CountMisuse(kind, reference);
-  return found;
+    if (!found && reference) CountMisuse(kind, reference);
+    return found;
 }
 
 }  // namespace qts

@@ -10,8 +10,7 @@ namespace qts {
 
 // kQTPropertyNotSupportedErr for a property that is not kept, and
 // kQTPropertyBadValueSizeErr for a value of the wrong size.
-OSStatus KeepMovieProperty(Movie movie, QTPropertyClass propClass, QTPropertyID propID, const void* value,
-                           size_t size);
+OSStatus KeepMovieProperty(Movie movie, QTPropertyClass propClass, QTPropertyID propID, const void* value, size_t size);
 
 }  // namespace qts
 

@@ -13,7 +13,7 @@
 namespace qts {
 
 struct MovieFileLayout {
-  bool movieResourceFirst = false;  // the movie resource before the samples
+    bool movieResourceFirst = false;  // the movie resource before the samples
 };
 
 // False when a sample cannot be read from the movie's source.

@@ -13,40 +13,40 @@
 #include "movie_file.h"
 
 struct MediaRecord {
-  struct TrackRecord* track;
-  qts::MediaInfo* info;
-  bool exists = true;   // a new track has none until NewTrackMedia
-  bool editing = false;  // between BeginMediaEdits and EndMediaEdits
+    struct TrackRecord* track;
+    qts::MediaInfo* info;
+    bool exists = true;    // a new track has none until NewTrackMedia
+    bool editing = false;  // between BeginMediaEdits and EndMediaEdits
 };
 
 // A span of the track's time that shows the media from mediaTime on (-1: an
 // empty span), in the movie's time scale.
 struct TrackEdit {
-  TimeValue trackDuration;
-  TimeValue mediaTime;
-  Fixed rate;
+    TimeValue trackDuration;
+    TimeValue mediaTime;
+    Fixed rate;
 };
 
 struct TrackRecord {
-  struct MovieRecord* movie;
-  qts::TrackInfo* info;
-  MediaRecord media;
-  std::vector<TrackEdit> edits;  // none known: the whole media from its start
+    struct MovieRecord* movie;
+    qts::TrackInfo* info;
+    MediaRecord media;
+    std::vector<TrackEdit> edits;  // none known: the whole media from its start
 };
 
 struct MovieRecord {
-  qts::MovieInfo info;
-  std::unique_ptr<qts::ByteSource> source;
-  std::vector<std::unique_ptr<TrackRecord>> tracks;
-  int32_t flags = 0;
-  qts::DataRef dataRef;  // what it was opened from
-  bool active = false;
-  int16_t volume = 0;
-  int32_t taskCount = 0;
-  CGrafPtr port = nullptr;
-  GDHandle device = nullptr;
-  // Movie properties set on the movie, by class and id, with their bytes.
-  std::map<std::pair<OSType, OSType>, std::vector<uint8_t>> properties;
+    qts::MovieInfo info;
+    std::unique_ptr<qts::ByteSource> source;
+    std::vector<std::unique_ptr<TrackRecord>> tracks;
+    int32_t flags = 0;
+    qts::DataRef dataRef;  // what it was opened from
+    bool active = false;
+    int16_t volume = 0;
+    int32_t taskCount = 0;
+    CGrafPtr port = nullptr;
+    GDHandle device = nullptr;
+    // Movie properties set on the movie, by class and id, with their bytes.
+    std::map<std::pair<OSType, OSType>, std::vector<uint8_t>> properties;
 };
 
 namespace qts {

@@ -17,42 +17,41 @@ namespace qts {
 enum class ErrorFamily { kNone, kMemory, kMovies };
 
 inline void ReportFailure(ErrorFamily family, OSErr err) {
-  if (family == ErrorFamily::kMemory) SetMemError(err);
-  if (family == ErrorFamily::kMovies) SetMoviesError(err);
+    if (family == ErrorFamily::kMemory) SetMemError(err);
+    if (family == ErrorFamily::kMovies) SetMoviesError(err);
 }
 
 // A counted call: returns `failure` without running `body` when fault
 // injection picks it.
 template <class Result, class Body>
 Result Operation(ErrorFamily family, Result failure, Body&& body) {
-  if (ConsumeOperation()) {
-    ReportFailure(family, memFullErr);
-    return failure;
-  }
-  try {
-    return std::forward<Body>(body)();
-  } catch (...) {
-    ReportFailure(family, memFullErr);
-    return failure;
-  }
+    if (ConsumeOperation()) {
+        ReportFailure(family, memFullErr);
+        return failure;
+    }
+    try {
+        return std::forward<Body>(body)();
+    } catch (...) {
+        ReportFailure(family, memFullErr);
+        return failure;
+    }
 }
 
 // A call that cannot fail (disposal, accessor, state setter): not counted.
 template <class Result, class Body>
 Result Accessor(Result fallback, Body&& body) {
-  try {
-    return std::forward<Body>(body)();
-  } catch (...) {
-    return fallback;
-  }
+    try {
+        return std::forward<Body>(body)();
+    } catch (...) {
+        return fallback;
+    }
 }
 
 template <class Body>
 void Accessor(Body&& body) {
-  try {
-    std::forward<Body>(body)();
-  } catch (...) {
-  }
+    try {
+        std::forward<Body>(body)();
+    } catch (...) {}
 }
 
 }  // namespace qts

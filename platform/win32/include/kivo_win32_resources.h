@@ -18,12 +18,10 @@ extern "C" {
  * it. `bits` holds the rows as a DIB does, each padded to 32 bits; they are
  * copied. Accepted: BI_RGB, 24 or 32 bits, either row order. Returns nonzero
  * on success. */
-KIVO_WIN32_API int KivoWin32RegisterExecutableBitmap(unsigned id, const BITMAPINFO* info,
-                                                     const void* bits);
+KIVO_WIN32_API int KivoWin32RegisterExecutableBitmap(unsigned id, const BITMAPINFO* info, const void* bits);
 
 /* The same from the bytes of a .bmp file, as a resource compiler would take it. */
-KIVO_WIN32_API int KivoWin32RegisterExecutableBitmapFromBmp(unsigned id, const void* bmp,
-                                                            size_t size);
+KIVO_WIN32_API int KivoWin32RegisterExecutableBitmapFromBmp(unsigned id, const void* bmp, size_t size);
 
 /* The same from a .bmp file on disk. */
 KIVO_WIN32_API int KivoWin32RegisterExecutableBitmapFile(unsigned id, const char* path);

@@ -48,7 +48,11 @@ typedef void* HANDLE;
 #endif
 
 /* Distinct handle types, as with STRICT, so that mixing them up is a compile error. */
-#define DECLARE_HANDLE(name) struct name##__ { int unused; }; typedef struct name##__* name
+#define DECLARE_HANDLE(name) \
+    struct name##__ {        \
+        int unused;          \
+    };                       \
+    typedef struct name##__* name
 DECLARE_HANDLE(HINSTANCE);
 DECLARE_HANDLE(HDC);
 DECLARE_HANDLE(HBITMAP);
@@ -67,13 +71,13 @@ typedef void* HGDIOBJ;
 #define GetBValue(rgb) ((BYTE)((rgb) >> 16))
 
 /* Ternary raster operations. */
-#define SRCCOPY     ((DWORD)0x00CC0020)
-#define SRCPAINT    ((DWORD)0x00EE0086)
-#define SRCAND      ((DWORD)0x008800C6)
-#define SRCINVERT   ((DWORD)0x00660046)
-#define NOTSRCCOPY  ((DWORD)0x00330008)
-#define BLACKNESS   ((DWORD)0x00000042)
-#define WHITENESS   ((DWORD)0x00FF0062)
+#define SRCCOPY ((DWORD)0x00CC0020)
+#define SRCPAINT ((DWORD)0x00EE0086)
+#define SRCAND ((DWORD)0x008800C6)
+#define SRCINVERT ((DWORD)0x00660046)
+#define NOTSRCCOPY ((DWORD)0x00330008)
+#define BLACKNESS ((DWORD)0x00000042)
+#define WHITENESS ((DWORD)0x00FF0062)
 
 #define BI_RGB 0L
 #define DIB_RGB_COLORS 0
@@ -83,58 +87,58 @@ typedef void* HGDIOBJ;
 #define OBJ_MEMDC 10
 
 typedef struct tagRGBQUAD {
-  BYTE rgbBlue;
-  BYTE rgbGreen;
-  BYTE rgbRed;
-  BYTE rgbReserved;
+    BYTE rgbBlue;
+    BYTE rgbGreen;
+    BYTE rgbRed;
+    BYTE rgbReserved;
 } RGBQUAD;
 
 typedef struct tagBITMAPINFOHEADER {
-  DWORD biSize;
-  LONG biWidth;
-  LONG biHeight;
-  WORD biPlanes;
-  WORD biBitCount;
-  DWORD biCompression;
-  DWORD biSizeImage;
-  LONG biXPelsPerMeter;
-  LONG biYPelsPerMeter;
-  DWORD biClrUsed;
-  DWORD biClrImportant;
+    DWORD biSize;
+    LONG biWidth;
+    LONG biHeight;
+    WORD biPlanes;
+    WORD biBitCount;
+    DWORD biCompression;
+    DWORD biSizeImage;
+    LONG biXPelsPerMeter;
+    LONG biYPelsPerMeter;
+    DWORD biClrUsed;
+    DWORD biClrImportant;
 } BITMAPINFOHEADER, *LPBITMAPINFOHEADER;
 
 typedef struct tagBITMAPINFO {
-  BITMAPINFOHEADER bmiHeader;
-  RGBQUAD bmiColors[1];
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1];
 } BITMAPINFO, *LPBITMAPINFO;
 
 /* The file header is 2-byte packed on disk and in memory. */
 #pragma pack(push, 2)
 typedef struct tagBITMAPFILEHEADER {
-  WORD bfType;
-  DWORD bfSize;
-  WORD bfReserved1;
-  WORD bfReserved2;
-  DWORD bfOffBits;
+    WORD bfType;
+    DWORD bfSize;
+    WORD bfReserved1;
+    WORD bfReserved2;
+    DWORD bfOffBits;
 } BITMAPFILEHEADER;
 #pragma pack(pop)
 
 typedef struct tagBITMAP {
-  LONG bmType;
-  LONG bmWidth;
-  LONG bmHeight;
-  LONG bmWidthBytes;
-  WORD bmPlanes;
-  WORD bmBitsPixel;
-  LPVOID bmBits;
+    LONG bmType;
+    LONG bmWidth;
+    LONG bmHeight;
+    LONG bmWidthBytes;
+    WORD bmPlanes;
+    WORD bmBitsPixel;
+    LPVOID bmBits;
 } BITMAP, *LPBITMAP;
 
 typedef struct tagDIBSECTION {
-  BITMAP dsBm;
-  BITMAPINFOHEADER dsBmih;
-  DWORD dsBitfields[3];
-  HANDLE dshSection;
-  DWORD dsOffset;
+    BITMAP dsBm;
+    BITMAPINFOHEADER dsBmih;
+    DWORD dsBitfields[3];
+    HANDLE dshSection;
+    DWORD dsOffset;
 } DIBSECTION;
 
 #if defined(__cplusplus)
@@ -168,10 +172,9 @@ WINGDIAPI COLORREF WINAPI GetPixel(HDC hdc, int x, int y);
 WINGDIAPI BOOL WINAPI DeleteObject(HGDIOBJ ho);
 WINGDIAPI DWORD WINAPI GetObjectType(HGDIOBJ h);
 WINGDIAPI int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv);
-WINGDIAPI BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1,
-                             DWORD rop);
-WINGDIAPI HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage,
-                                          VOID** ppvBits, HANDLE hSection, DWORD offset);
+WINGDIAPI BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
+WINGDIAPI HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, VOID** ppvBits, HANDLE hSection,
+                                          DWORD offset);
 WINGDIAPI BOOL WINAPI GdiFlush(void);
 
 #define LoadBitmap LoadBitmapA

@@ -9,8 +9,8 @@
 namespace kivo_win32 {
 
 struct BmpImage {
-  BITMAPINFOHEADER header;
-  const void* bits;  // inside the file's bytes
+    BITMAPINFOHEADER header;
+    const void* bits;  // inside the file's bytes
 };
 
 // False unless the bytes hold a whole BI_RGB bitmap of 24 or 32 bits.

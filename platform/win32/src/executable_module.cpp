@@ -5,8 +5,8 @@
 namespace kivo_win32 {
 
 HMODULE ExecutableModule() {
-  static HINSTANCE__ executable{};
-  return &executable;
+    static HINSTANCE__ executable{};
+    return &executable;
 }
 
 }  // namespace kivo_win32
@@ -15,7 +15,7 @@ extern "C" {
 
 // Only the executable itself is known by handle; named modules are not.
 HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
-  return lpModuleName == nullptr ? kivo_win32::ExecutableModule() : nullptr;
+    return lpModuleName == nullptr ? kivo_win32::ExecutableModule() : nullptr;
 }
 
 }  // extern "C"

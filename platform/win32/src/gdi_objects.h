@@ -12,12 +12,12 @@ struct MemoryDC;
 enum class ObjectKind { Bitmap, MemoryDC };
 
 struct GdiObject {
-  explicit GdiObject(ObjectKind k) : kind(k) {}
-  virtual ~GdiObject() = default;
-  GdiObject(const GdiObject&) = delete;
-  GdiObject& operator=(const GdiObject&) = delete;
+    explicit GdiObject(ObjectKind k) : kind(k) {}
+    virtual ~GdiObject() = default;
+    GdiObject(const GdiObject&) = delete;
+    GdiObject& operator=(const GdiObject&) = delete;
 
-  const ObjectKind kind;
+    const ObjectKind kind;
 };
 
 // A handle is the address of the object's GdiObject part.

@@ -7,9 +7,9 @@
 namespace kivo_win32 {
 
 struct MemoryDC : GdiObject {
-  MemoryDC() : GdiObject(ObjectKind::MemoryDC), selected(StockBitmap()) {}
+    MemoryDC() : GdiObject(ObjectKind::MemoryDC), selected(StockBitmap()) {}
 
-  Bitmap* selected;
+    Bitmap* selected;
 };
 
 }  // namespace kivo_win32
