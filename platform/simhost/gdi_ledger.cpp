@@ -117,8 +117,11 @@ BOOL WINAPI DeleteDC(HDC dc) {
 
 }  // namespace replacement
 
+// A name stringized inside braces is misread by the formatter as a comparison.
+// clang-format off
 #define SIMHOST_GDI_CALL(name) \
-    { #name, reinterpret_cast < void*>(&replacement::name) }
+    { #name, reinterpret_cast<void*>(&replacement::name) }
+// clang-format on
 const ImportRedirection kGdiCalls[] = {
     SIMHOST_GDI_CALL(LoadBitmapA), SIMHOST_GDI_CALL(CreateCompatibleDC), SIMHOST_GDI_CALL(SelectObject),
     SIMHOST_GDI_CALL(BitBlt),      SIMHOST_GDI_CALL(DeleteObject),       SIMHOST_GDI_CALL(DeleteDC),

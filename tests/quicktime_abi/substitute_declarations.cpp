@@ -5,10 +5,13 @@
 
 namespace {
 
+// A name stringized inside braces is misread by the formatter as a comparison.
+// clang-format off
 #define QT_SIZE(record) \
-    { #record, "(size)", static_cast < int32_t>(sizeof(record)) }
+    { #record, "(size)", static_cast<int32_t>(sizeof(record)) }
 #define QT_FIELD(record, field, member) \
-    { #record, field, static_cast < int32_t>(offsetof(record, member)) }
+    { #record, field, static_cast<int32_t>(offsetof(record, member)) }
+// clang-format on
 
 const qtabi::Measured kLayouts[] = {
     QT_SIZE(OSErr),
@@ -106,8 +109,11 @@ const qtabi::Measured kLayouts[] = {
     QT_FIELD(SCSpatialSettings, "spatialQuality", spatialQuality),
 };
 
+// A name stringized inside braces is misread by the formatter as a comparison.
+// clang-format off
 #define QT_VALUE(name) \
-    { #name, static_cast < int64_t>(name) }
+    { #name, static_cast<int64_t>(name) }
+// clang-format on
 
 const qtabi::Valued kConstants[] = {
     QT_VALUE(editingNotAllowed),
