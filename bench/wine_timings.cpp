@@ -122,22 +122,23 @@ void QuickTimeOperations(Results& results) {
 void ActionFilter(Results& results) {
     PluginSession session("Movora");
     AttachedFilter filter("MoviePlayerActionFilterZVK");
-    const std::vector<Workload> workloads = {{"ActionWithFilter",
-                                              [&](int32_t n) {
-                                                  for (int32_t i = 0; i < n; ++i)
-                                                      filter.ActOnFilteredController(mcActionIdle);
-                                              }},
-                                             {"ActionWithoutFilter",
-                                              [&](int32_t n) {
-                                                  for (int32_t i = 0; i < n; ++i)
-                                                      filter.ActOnBareController(mcActionIdle);
-                                              }},
-                                             {"ActionFilterDirectLookup", [&](int32_t n) {
-                                                  for (int32_t i = 0; i < n; ++i) {
-                                                      void* handler = filter.LookUpEventDirectly();
-                                                      asm volatile("" : : "r"(handler));
-                                                  }
-                                              }}};
+    const std::vector<Workload> workloads = {
+        {"ActionWithFilter",
+         [&](int32_t n) {
+             for (int32_t i = 0; i < n; ++i) filter.ActOnFilteredController(mcActionIdle);
+         }},
+        {"ActionWithoutFilter",
+         [&](int32_t n) {
+             for (int32_t i = 0; i < n; ++i) filter.ActOnBareController(mcActionIdle);
+         }},
+        {"ActionFilterDirectLookup",
+         [&](int32_t n) {
+             for (int32_t i = 0; i < n; ++i) {
+                 void* handler = filter.LookUpEventDirectly();
+                 asm volatile("" : : "r"(handler));
+             }
+         }},
+    };
     if (!session.Loaded() || !filter.pending().empty()) {
         results.Fail(workloads, session.Loaded() ? "pending: " + filter.pending() : "Movora.dll does not load");
         return;

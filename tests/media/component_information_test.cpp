@@ -226,29 +226,17 @@ TEST_P(Described, NameAndInfoAreTheLengthPrefixedTextWithinTheHandle) {
     EXPECT_EQ(Text("Info"), GetParam().text ? Capitals(GetParam().text) : "(nil)");
 }
 
+// The cases' bytes are written as QuickTime stores them: a length byte, then the text.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Handles, Described,
-                         ::testing::Values(DescribedCase{std::string("\x01"
-                                                                     "A",
-                                                                     2),
-                                                         "A"},
-                                           DescribedCase{std::string("\x02"
-                                                                     "ab",
-                                                                     3),
-                                                         "ab"},
-                                           DescribedCase{std::string("\x02"
-                                                                     "abc",
-                                                                     4),
-                                                         "ab"},
-                                           DescribedCase{std::string("\x03"
-                                                                     "ab",
-                                                                     3),
-                                                         nullptr},
-                                           DescribedCase{std::string("\x09"
-                                                                     "ab",
-                                                                     3),
-                                                         nullptr},
+                         ::testing::Values(DescribedCase{std::string("\x01" "A", 2), "A"},
+                                           DescribedCase{std::string("\x02" "ab", 3), "ab"},
+                                           DescribedCase{std::string("\x02" "abc", 4), "ab"},
+                                           DescribedCase{std::string("\x03" "ab", 3), nullptr},
+                                           DescribedCase{std::string("\x09" "ab", 3), nullptr},
                                            DescribedCase{std::string("\x00", 1), nullptr},
                                            DescribedCase{std::string(), nullptr}));
+// clang-format on
 
 // What a component answers to the version request, and what the method
 // gives: a version as it is, an error answer (negative) as no version, 0.

@@ -129,28 +129,20 @@ TEST_P(Extensions, CarryTheNameAndMimeTypeThatWereGiven) {
     EXPECT_EQ(Extension(m, "mime"), GetParam().expectedMime) << "the length byte and the text, nothing more";
 }
 
-INSTANTIATE_TEST_SUITE_P(NameAndMime, Extensions,
-                         ::testing::Values(ExtensionCase{nullptr, nullptr, "(none)", "(none)"},
-                                           ExtensionCase{"clip.mov", "video/quicktime",
-                                                         "\x08"
-                                                         "clip.mov",
-                                                         "\x0F"
-                                                         "video/quicktime"},
-                                           // The name slot comes first in a data reference: with a MIME
-                                           // type and no name it holds the empty name.
-                                           ExtensionCase{nullptr, "video/quicktime", std::string(1, '\0'),
-                                                         "\x0F"
-                                                         "video/quicktime"},
-                                           ExtensionCase{nullptr, "", std::string(1, '\0'), std::string(1, '\0')},
-                                           ExtensionCase{"clip.mov", nullptr,
-                                                         "\x08"
-                                                         "clip.mov",
-                                                         "(none)"},
-                                           ExtensionCase{"a", nullptr,
-                                                         "\x01"
-                                                         "a",
-                                                         "(none)"},
-                                           ExtensionCase{"", nullptr, std::string(1, '\0'), "(none)"}));
+// The cases' bytes are written as QuickTime stores them: a length byte, then the text.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    NameAndMime, Extensions,
+    ::testing::Values(ExtensionCase{nullptr, nullptr, "(none)", "(none)"},
+                      ExtensionCase{"clip.mov", "video/quicktime", "\x08" "clip.mov", "\x0F" "video/quicktime"},
+                      // The name slot comes first in a data reference: with a MIME
+                      // type and no name it holds the empty name.
+                      ExtensionCase{nullptr, "video/quicktime", std::string(1, '\0'), "\x0F" "video/quicktime"},
+                      ExtensionCase{nullptr, "", std::string(1, '\0'), std::string(1, '\0')},
+                      ExtensionCase{"clip.mov", nullptr, "\x08" "clip.mov", "(none)"},
+                      ExtensionCase{"a", nullptr, "\x01" "a", "(none)"},
+                      ExtensionCase{"", nullptr, std::string(1, '\0'), "(none)"}));
+// clang-format on
 
 // The MIME type is attached before the file name: failing the QuickTime
 // steps one at a time, the first failure that costs one extension and not

@@ -1,6 +1,8 @@
 // Fault injection walked over a client's whole sequence: opening a movie
 // from memory with a MIME type and a file name. Whichever operation fails,
 // the sequence ends with nothing left behind.
+#include <utility>
+
 #include "quicktime_test.h"
 
 namespace {
@@ -20,10 +22,14 @@ bool OpenWithExtensions(const std::vector<uint8_t>& bytes) {
     OSErr err = OpenADataHandler(ref, PointerDataHandlerSubType, nullptr, 0, nullptr, kDataHCanRead, &handler);
     DisposeHandle(ref);
     if (err != noErr) return false;
-    for (auto extension :
-         {std::make_pair("\x09video/mp4", kDataRefExtensionMIMEType), std::make_pair("\x05"
-                                                                                     "a.mov",
-                                                                                     kDataRefExtensionFileName)}) {
+    // A length byte, then the text.
+    // clang-format off
+    const std::pair<const char*, OSType> kExtensions[] = {
+        {"\x09video/mp4", kDataRefExtensionMIMEType},
+        {"\x05" "a.mov", kDataRefExtensionFileName},
+    };
+    // clang-format on
+    for (const auto& extension : kExtensions) {
         Handle h = nullptr;
         if (PtrToHand(extension.first, &h, static_cast<unsigned char>(extension.first[0]) + 1) == noErr) {
             DataHSetDataRefExtension(handler, h, extension.second);
