@@ -174,25 +174,15 @@ struct Row {
     ResultKind kind;
 };
 
-#define ABI_OPERATION_ROW(result, name, selector, parameters, arguments, missing) \
-    {#name,                                                                       \
-     selector,                                                                    \
-     #parameters,                                                                 \
-     [] { return Probe(&qt::name); },                                                                      \
-     [] { return Answer(&qt::name); },                                                                      \
+// One row for each operation and each component call Movora's tables name.
+// clang-format off
+#define ABI_ROW(result, name, selector, parameters, arguments, missing)                               \
+    {#name, selector, #parameters, [] { return Probe(&qt::name); }, [] { return Answer(&qt::name); }, \
      KindOf(&qt::name)},
-const Row kOperations[] = {MOVORA_QUICKTIME_OPERATIONS(ABI_OPERATION_ROW)};
-#undef ABI_OPERATION_ROW
-
-#define ABI_COMPONENT_ROW(result, name, selector, parameters, arguments, missing) \
-    {#name,                                                                       \
-     selector,                                                                    \
-     #parameters,                                                                 \
-     [] { return Probe(&qt::name); },                                                                      \
-     [] { return Answer(&qt::name); },                                                                      \
-     KindOf(&qt::name)},
-const Row kComponentCalls[] = {MOVORA_COMPONENT_CALLS(ABI_COMPONENT_ROW)};
-#undef ABI_COMPONENT_ROW
+// clang-format on
+const Row kOperations[] = {MOVORA_QUICKTIME_OPERATIONS(ABI_ROW)};
+const Row kComponentCalls[] = {MOVORA_COMPONENT_CALLS(ABI_ROW)};
+#undef ABI_ROW
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) { return info.param.name; }
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }

@@ -43,54 +43,43 @@ TEST_P(AuditFinding, IsReported) {
     simhost::ResetHost();  // the fault was wanted; the fixture's audit sees a clean host
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, AuditFinding,
-                         ::testing::Values(Fault{"leaked string",
-                                                 [] {
-                                                     HOST(KIVOBuildString)
-                                                     ("kept too long", 13);
-                                                 },
-                                                 "kept too long"},
-                                           Fault{"leaked object", [] { OnePixelPicture(); }, "Picture"},
-                                           Fault{"string released twice",
-                                                 [] {
-                                                     HostString s = simhost::NewString("twice");
-                                                     HOST(KIVOUnlockString)(s);
-                                                     HOST(KIVOUnlockString)(s);
-                                                 },
-                                                 "released string"},
-                                           Fault{"object released twice",
-                                                 [] {
-                                                     HostObject o = OnePixelPicture();
-                                                     HOST(KIVOUnlockObject)(o);
-                                                     HOST(KIVOUnlockObject)(o);
-                                                 },
-                                                 "released Picture"},
-                                           Fault{"dead string locked again",
-                                                 [] {
-                                                     HostString s = simhost::NewString("gone");
-                                                     HOST(KIVOUnlockString)(s);
-                                                     HOST(KIVOLockString)(s);
-                                                 },
-                                                 "released string"},
-                                           Fault{"dead object locked again",
-                                                 [] {
-                                                     HostObject o = OnePixelPicture();
-                                                     HOST(KIVOUnlockObject)(o);
-                                                     HOST(KIVOLockObject)(o);
-                                                 },
-                                                 "released Picture"},
-                                           Fault{"string the host never made",
-                                                 [] {
-                                                     HOST(KIVOUnlockString)
-                                                     (&g_forgedString);
-                                                 },
-                                                 "never made"},
-                                           Fault{"object the host never made",
-                                                 [] {
-                                                     HOST(KIVOUnlockObject)
-                                                     (reinterpret_cast<HostObject>(g_forgedObject));
-                                                 },
-                                                 "never made"}));
+// What each fault does.
+void LeakAString() { HOST(KIVOBuildString)("kept too long", 13); }
+void LeakAnObject() { OnePixelPicture(); }
+void ReleaseAStringTwice() {
+    HostString s = simhost::NewString("twice");
+    HOST(KIVOUnlockString)(s);
+    HOST(KIVOUnlockString)(s);
+}
+void ReleaseAnObjectTwice() {
+    HostObject o = OnePixelPicture();
+    HOST(KIVOUnlockObject)(o);
+    HOST(KIVOUnlockObject)(o);
+}
+void LockADeadString() {
+    HostString s = simhost::NewString("gone");
+    HOST(KIVOUnlockString)(s);
+    HOST(KIVOLockString)(s);
+}
+void LockADeadObject() {
+    HostObject o = OnePixelPicture();
+    HOST(KIVOUnlockObject)(o);
+    HOST(KIVOLockObject)(o);
+}
+void ReleaseAForgedString() { HOST(KIVOUnlockString)(&g_forgedString); }
+void ReleaseAForgedObject() { HOST(KIVOUnlockObject)(reinterpret_cast<HostObject>(g_forgedObject)); }
+
+const Fault kFaults[] = {
+    {"leaked string", LeakAString, "kept too long"},
+    {"leaked object", LeakAnObject, "Picture"},
+    {"string released twice", ReleaseAStringTwice, "released string"},
+    {"object released twice", ReleaseAnObjectTwice, "released Picture"},
+    {"dead string locked again", LockADeadString, "released string"},
+    {"dead object locked again", LockADeadObject, "released Picture"},
+    {"string the host never made", ReleaseAForgedString, "never made"},
+    {"object the host never made", ReleaseAForgedObject, "never made"},
+};
+INSTANTIATE_TEST_SUITE_P(Faults, AuditFinding, ::testing::ValuesIn(kFaults));
 
 TEST_F(HostTest, AReleaseTooManyDoesNotReviveOrDisturbOtherReferences) {
     HostString kept = simhost::NewString("kept");
