@@ -42,8 +42,10 @@ long ThreadsOfThisProcess() {
 }
 
 // A thread that is ending is no longer announced but still listed, for a moment.
+// A thread that never runs is not waited for past a few seconds: the program
+// then ends as it would have, rather than hang.
 void WaitForThreadsToStart() {
-    while (ThreadsOfThisProcess() > announcedThreads.load()) Sleep(1);
+    for (int waited = 0; waited < 5000 && ThreadsOfThisProcess() > announcedThreads.load(); ++waited) Sleep(1);
 }
 
 [[maybe_unused]] const int kWaitRegistered = std::atexit(WaitForThreadsToStart);
