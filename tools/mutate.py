@@ -7,6 +7,8 @@ rebuilds the linux-i686 configuration (only what the change touches), runs
 the suite there, and puts the line back. A mutation that no test notices
 survives. The report (markdown) gives each mutation with the tests that
 caught it, or why it changes nothing observable when the table says so.
+A line inside #ifdef _WIN32 is built for windows-i686 only: its mutations are
+listed as not tried, never as survivors.
 
 Mutations come from two places:
   - the table (tools/mutations.tsv): mutations written by hand, one a line,
@@ -102,6 +104,25 @@ def code_lines(lines):
         if not text or text.startswith("//") or text.startswith("#") or "static_assert" in text:
             continue
         yield i, text.split("//")[0].rstrip()
+
+
+def windows_only_lines(lines):
+    """Indexes of the lines inside #ifdef _WIN32 (up to its #else or #endif):
+    the linux-i686 build never compiles them."""
+    only, stack = set(), []
+    for i, line in enumerate(lines):
+        text = line.strip()
+        if text.startswith("#if"):
+            stack.append(text in ("#ifdef _WIN32", "#if defined(_WIN32)"))
+        elif text.startswith("#else") or text.startswith("#elif"):
+            if stack:
+                stack[-1] = False
+        elif text.startswith("#endif"):
+            if stack:
+                stack.pop()
+        elif any(stack):
+            only.add(i)
+    return only
 
 
 def masked(code):
@@ -242,6 +263,9 @@ def run_tests(jobs, tests, stop_early):
 
 
 def try_mutation(mutation, args):
+    if mutation.line_number - 1 in windows_only_lines(read_lines(mutation.path)):
+        mutation.outcome = "windows only"
+        return
     with MutatedFile(mutation):
         if not build(args.jobs):
             mutation.outcome = "not built"
@@ -282,6 +306,8 @@ def write_report(path, mutations, args, seconds):
                 outcome = "equivalent: " + m.equivalent
             elif m.outcome == "not built":
                 outcome = "not built (the compiler refuses it)"
+            elif m.outcome == "windows only":
+                outcome = "not tried: the line is built for windows-i686 only"
             elif m.outcome == "no test results":
                 outcome = "no test results: " + "; ".join(m.caught_by)
             else:
