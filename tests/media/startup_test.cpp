@@ -158,6 +158,22 @@ TEST_F(MovoraStartUp, AHostWithoutAVersionGetsTheShortenedDeclaration) {
     EXPECT_STREQ(Extension("folderitem")->methods[7].declaration, kWithoutDefaults);
 }
 
+// Only the folder item's list is rewritten: the picture track's dialog keeps
+// its default on an old host.
+TEST_F(MovoraStartUp, AnOldHostGetsOnlyTheFolderItemDeclarationShortened) {
+    settings().version = 5.9;
+    LoadMovora();
+    const ClassDefinition* track = simhost::FindClass("QTPictureMovieTrackZVK");
+    ASSERT_NE(track, nullptr);
+    std::string dialog;
+    for (uint32_t i = 0; i < track->methodCount; ++i) {
+        std::string declaration = track->methods[i].declaration;
+        if (declaration.rfind("RequestSettingsDialog(", 0) == 0) dialog = declaration;
+    }
+    EXPECT_EQ(dialog, "RequestSettingsDialog(pic as picture=nil) as boolean");
+    EXPECT_STREQ(Extension("folderitem")->methods[7].declaration, kWithoutDefaults);
+}
+
 TEST_F(MovoraStartUp, ShortenedDeclarationsStillParseForTheHost) {
     settings().version = 5.0;
     LoadMovora();
