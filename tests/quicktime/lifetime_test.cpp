@@ -121,4 +121,11 @@ TEST_F(QuickTimeTest, NullIsNoObjectAndNoMisuse) {
     EXPECT_EQ(QTSubstituteMisuseCount(), 0);
 }
 
+// QuickDraw dereferences the handle it locks or unlocks.
+TEST_F(QuickTimeTest, LockingOrUnlockingNoPixelMapIsAMisuse) {
+    EXPECT_EQ(LockPixels(nullptr), 0);
+    UnlockPixels(nullptr);
+    ExpectMisuses(2, "a lock and an unlock of no pixel map");
+}
+
 }  // namespace

@@ -278,15 +278,22 @@ QT_API(GDHandle) GetGWorldDevice(GWorldPtr offscreenGWorld) {
     return qts::FindGWorld(offscreenGWorld) ? qts::MainDevice() : nullptr;
 }
 
+// QuickDraw reads the pixel map through its handle: unlike a disposal, a
+// lock or unlock of no pixel map at all is a caller's fault.
+static qts::GWorldRecord* PixMapToLock(PixMapHandle pm) {
+    if (pm == nullptr) qts::CountMisuse(qts::ObjectKind::kPixMap, nullptr);
+    return qts::FindGWorldOfPixMap(pm);
+}
+
 QT_API(Boolean) LockPixels(PixMapHandle pm) {
-    qts::GWorldRecord* world = qts::FindGWorldOfPixMap(pm);
+    qts::GWorldRecord* world = PixMapToLock(pm);
     if (!world) return 0;
     world->locked = true;
     return 1;
 }
 
 QT_API(void) UnlockPixels(PixMapHandle pm) {
-    if (qts::GWorldRecord* world = qts::FindGWorldOfPixMap(pm)) world->locked = false;
+    if (qts::GWorldRecord* world = PixMapToLock(pm)) world->locked = false;
 }
 
 QT_API(Ptr) GetPixBaseAddr(PixMapHandle pm) {
