@@ -63,13 +63,19 @@ TEST_F(WithoutQuickTime, TheNextCallFindsQuickTimeOnceItIsInstalled) {
     EXPECT_EQ(Call("LastQuickTimeErrorZVK").integer, 0);
 }
 
-TEST_F(WithoutQuickTime, AQuickTimeWithoutAllThreeEntriesIsNone) {
-    SetInstallationValue("QTSysDir", KIVO_PARTIAL_QUICKTIME_FOLDER);
+// A QuickTime.qts that lacks any one of its three entries is none at all.
+class OneEntry : public WithoutQuickTime, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OneEntry, MakesQuickTimeNone) {
+    SetInstallationValue("QTSysDir", std::string(KIVO_PARTIAL_QUICKTIME_FOLDER) + "/" + GetParam());
     for (int call = 0; call < 2; ++call) {  // and again, when the library is already loaded
         EXPECT_EQ(Call("LastQuickTimeErrorZVK").integer, -2095);
         EXPECT_EQ(Speed(), 2800);
     }
 }
+
+// Folders named after the entry their QuickTime.qts lacks.
+INSTANTIATE_TEST_SUITE_P(Lacking, OneEntry, ::testing::Values("dispatcher", "call_component", "with_storage"));
 
 struct Installation {
     const char* value;

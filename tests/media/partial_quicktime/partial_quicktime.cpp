@@ -1,5 +1,5 @@
-// A QuickTime.qts that lacks _CallComponentFunctionWithStorage: a client must
-// take it for no QuickTime at all, and so must never call its dispatcher.
+// A QuickTime.qts that lacks one of its three entries (PARTIAL_LACKS_...): a
+// client must take it for no QuickTime at all, and so must never call the others.
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,5 +18,14 @@ namespace {
 
 }  // namespace
 
+#ifndef PARTIAL_LACKS_DISPATCHER
 PARTIAL_EXPORT void theQuickTimeDispatcher(void) { Called("theQuickTimeDispatcher"); }
+#endif
+#ifndef PARTIAL_LACKS_CALL_COMPONENT
 PARTIAL_EXPORT int _CallComponent(void*, void*) { Called("_CallComponent"); }
+#endif
+#ifndef PARTIAL_LACKS_WITH_STORAGE
+PARTIAL_EXPORT int _CallComponentFunctionWithStorage(void*, void*, void*) {
+    Called("_CallComponentFunctionWithStorage");
+}
+#endif
