@@ -16,7 +16,6 @@ namespace {
 
 const qt::OSType kConnectionSpeed = qt::FourCC("cspd");
 const int32_t kDefaultConnectionSpeed = 2800;
-// The answer when the plug-in's own checks stop a method before QuickTime.
 
 int32_t StoredSpeed(qt::QTAtomContainer container) {
     qt::QTAtom atom = qt::QTFindChildByIndex(container, 0, kConnectionSpeed, 1, nullptr);
