@@ -120,6 +120,15 @@ TEST_F(MoviesFromUrls, PropertyCreationWithoutGestaltGivesNil) {
     EXPECT_EQ(OpenUrlMovie(url).object, nullptr);
 }
 
+// A URL's bytes are ASCII: one with a byte above 0x7F is refused as it is
+// made, before any movie is asked for.
+TEST_F(MoviesFromUrls, PropertyCreationRefusesAUrlOfBytesOutsideAscii) {
+    HeldString url("http://example.com/caf\xE9.mov");
+    int32_t before = QTSubstituteOperationCount();
+    EXPECT_EQ(OpenUrlMovie(url).object, nullptr);
+    EXPECT_EQ(QTSubstituteOperationCount() - before, 2) << "Gestalt and CFURLCreateWithBytes, nothing more";
+}
+
 TEST_F(MoviesFromUrls, PropertyCreationFromNoTextGivesNil) {
     HeldString empty("");
     EXPECT_EQ(OpenUrlMovie(nullptr).object, nullptr);
