@@ -117,8 +117,13 @@ TEST_F(QuickTimeTest, NullIsNoObjectAndNoMisuse) {
     DisposeHandle(nullptr);
     DisposeMovie(nullptr);
     DisposeGWorld(nullptr);
-    CFRelease(nullptr);
     EXPECT_EQ(QTSubstituteMisuseCount(), 0);
+}
+
+// Core Foundation documents that CFRelease must not be given NULL.
+TEST_F(QuickTimeTest, ReleasingNoCoreFoundationObjectIsAMisuse) {
+    CFRelease(nullptr);
+    ExpectMisuses(1, "CFRelease(NULL)");
 }
 
 // QuickDraw dereferences the handle it locks or unlocks.

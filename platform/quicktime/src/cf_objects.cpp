@@ -134,8 +134,12 @@ QT_API(CFTypeRef) CFRetain(CFTypeRef cf) {
     });
 }
 
+// Core Foundation's CFRelease takes no NULL: it would crash on one.
 QT_API(void) CFRelease(CFTypeRef cf) {
-    qts::Accessor([&] { qts::Release(cf); });
+    qts::Accessor([&] {
+        if (cf == nullptr) qts::CountMisuse(qts::ObjectKind::kCFObject, nullptr);
+        qts::Release(cf);
+    });
 }
 
 QT_API(CFIndex) CFGetRetainCount(CFTypeRef cf) {
