@@ -108,7 +108,7 @@ struct QTStatusStringRecord {
 };
 static_assert(sizeof(QTStatusStringRecord) == 8, "QTStatusStringRecord");
 
-// A file specification as QuickTime for Windows keeps it: the name is a
+// An FSSpec as QuickTime for Windows keeps it: the name is a
 // Str255 (a length byte and up to 255 bytes).
 #pragma pack(push, 2)
 struct FSSpec {

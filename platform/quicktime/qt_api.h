@@ -394,7 +394,7 @@ enum { movieTrackMediaType = 1 << 0 };
 
 /* ---- Files, aliases, importers and movie controllers ------------------------------------------ */
 
-/* A file specification: a folder (vRefNum, parID) and the leaf name as a
+/* An FSSpec: a folder (vRefNum, parID) and the leaf name as a
  * Pascal string. Here parID numbers a folder this QuickTime has seen. */
 #pragma pack(push, 2)
 typedef struct FSSpec {

@@ -148,9 +148,9 @@ TEST_F(FolderItems, AFileTypedMooVIsAMovieFileWithoutAnImporter) {
 }
 
 // The movie test of a file that is not typed 'MooV' (an MPEG-4 file that a
-// movie importer claims) when one QuickTime step fails: the file
-// specification, the Finder information (only the shortcut is lost), the
-// alias, the importer search, the alias's disposal.
+// movie importer claims) when one QuickTime step fails: the FSSpec, the
+// Finder information (only the shortcut is lost), the alias, the importer
+// search, the alias's disposal.
 TEST_F(FolderItems, EachFailingStepOfTheMovieTestGivesItsAnswer) {
     HeldObject item(simhost::NewFolderItem(FixturePath("../files/clip.mp4")));
     const bool kAnswerWhenFailing[] = {false, true, false, false, true};
@@ -334,10 +334,10 @@ TEST_F(FolderItems, OnAnOldHostThePropertiesMethodTakesEveryArgument) {
     EXPECT_EQ(QTSubstituteMovieFlags(MovieOf(Value::Obj(movie))), newMovieActive | newMovieAsyncOK);
 }
 
-// QuickTime for Windows keeps a file name of up to 255 bytes in a file
-// specification: a 200-byte name goes through every method whole (under
-// AddressSanitizer, a specification of the Macintosh's 70 bytes would be
-// overrun here), and a longer one is refused.
+// QuickTime for Windows keeps a file name of up to 255 bytes in an FSSpec:
+// a 200-byte name goes through every method whole (under AddressSanitizer,
+// the Macintosh's 70-byte FSSpec would be overrun here), and a longer one is
+// refused.
 TEST_F(FolderItems, ALongFileNameGoesThroughWhole) {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "kivo-long-names";
     std::filesystem::create_directories(folder);

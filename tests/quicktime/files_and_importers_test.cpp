@@ -1,4 +1,4 @@
-// Files as QuickTime for Windows sees them: file specifications over native
+// Files as QuickTime for Windows sees them: FSSpecs over native
 // paths, Finder types judged from content and name, movie files opened with
 // a permission, aliases, and the importers that claim a file.
 #include <cstring>

@@ -1,4 +1,4 @@
-// File specifications over native paths: a spec names a folder this
+// FSSpecs over native paths: an FSSpec names a folder this
 // QuickTime has met (by number) and a leaf name, so that it can also name a
 // file that does not exist yet.
 #ifndef QTS_FILE_SPECS_H
