@@ -21,14 +21,36 @@ endforeach()
 list(JOIN KIVO_VERSION_NUMBERS "," KIVO_VERSION_WORDS)
 
 set(KIVO_VERSION_RESOURCE_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/version_resource.rc.in)
+set(KIVO_RELEASE_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/../release)
+
+# The build's identity (release/identity.cmake): the commit, whether the tree
+# holds changes it does not, and the commit's time, written at every build by
+# the target kivo_identity.
+set(KIVO_IDENTITY_FILE ${CMAKE_BINARY_DIR}/release/identity.txt)
+set(KIVO_IDENTITY_HEADER ${CMAKE_BINARY_DIR}/release/identity.h)
+
+function(kivo_identity_target)
+  if(TARGET kivo_identity)
+    return()
+  endif()
+  add_custom_target(kivo_identity
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DVERSION=${PROJECT_VERSION}
+      -DOUTPUT_DIR=${CMAKE_BINARY_DIR}/release -P ${KIVO_RELEASE_SCRIPTS}/identity.cmake
+    BYPRODUCTS ${KIVO_IDENTITY_FILE} ${KIVO_IDENTITY_HEADER}
+    COMMENT "Reading the commit the build is made from" VERBATIM)
+endfunction()
 
 # kivo_version_resource(TARGET DESCRIPTION): a Windows version resource for
-# the DLL TARGET, compiled by windres from the template.
+# the DLL TARGET, compiled by windres from the template, with the build's
+# identity in its product version and comments.
 function(kivo_version_resource target description)
+  kivo_identity_target()
   set(KIVO_RESOURCE_NAME ${target})
   set(KIVO_RESOURCE_FILE_NAME ${target}.dll)
   set(KIVO_RESOURCE_DESCRIPTION "${description}")
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
   configure_file(${KIVO_VERSION_RESOURCE_TEMPLATE} ${rc} @ONLY)
   target_sources(${target} PRIVATE ${rc})
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${KIVO_IDENTITY_HEADER})
+  add_dependencies(${target} kivo_identity)
 endfunction()

@@ -2,11 +2,14 @@
 """Checks a plug-in DLL's version resource against what the release says.
 
     check_version_resource.py LIBRARY --name N --version V --description D
-        --product P --company C --copyright C [--objdump OBJDUMP]
+        --product P --company C --copyright C --source-dir DIR [--objdump OBJDUMP]
 
 The resource is read back by tools/version-resource (a reader of its own, not
-the resource compiler that wrote it). With --objdump, binutils' reading of the
-resource tree must find the same data at the same place.
+the resource compiler that wrote it). The commit it names is the one git finds
+checked out in DIR: its id in the comments and, shortened, in the product
+version; changes to tracked files make a private build. With --objdump,
+binutils' reading of the resource tree must find the same data at the same
+place.
 """
 
 import argparse
@@ -23,6 +26,18 @@ UNICODE_CODE_PAGE = 1200
 VFT_DLL = 2
 VOS_NT_WINDOWS32 = 0x40004
 STRUCT_VERSION_1_0 = 0x00010000
+VS_FF_PRIVATEBUILD = 0x08
+
+
+def git(source_dir, *arguments):
+    return subprocess.run(["git", "-C", source_dir] + list(arguments), check=True, capture_output=True,
+                          text=True).stdout.strip()
+
+
+def checked_out(source_dir):
+    """(full commit id, whether tracked files differ from it), as git says."""
+    commit = git(source_dir, "rev-parse", "--verify", "HEAD")
+    return commit, git(source_dir, "status", "--porcelain", "--untracked-files=no") != ""
 
 
 def version_numbers(text):
@@ -32,7 +47,9 @@ def version_numbers(text):
 
 
 def expected_strings(options):
-    return {
+    commit, modified = options.commit
+    strings = {
+        "Comments": "Built from commit " + commit,
         "CompanyName": options.company,
         "FileDescription": options.description,
         "FileVersion": options.version,
@@ -40,8 +57,11 @@ def expected_strings(options):
         "LegalCopyright": options.copyright,
         "OriginalFilename": options.name + ".dll",
         "ProductName": options.product,
-        "ProductVersion": options.version,
+        "ProductVersion": options.version + "+" + commit[:7] + (".modified" if modified else ""),
     }
+    if modified:
+        strings["PrivateBuild"] = "Built with changes that commit %s does not hold" % commit[:7]
+    return strings
 
 
 def expected_fixed(options):
@@ -51,7 +71,7 @@ def expected_fixed(options):
         ("struct_version", STRUCT_VERSION_1_0),
         ("FILEVERSION", numbers),
         ("PRODUCTVERSION", numbers),
-        ("file_flags", 0),
+        ("file_flags", VS_FF_PRIVATEBUILD if options.commit[1] else 0),
         ("file_os", VOS_NT_WINDOWS32),
         ("file_type", VFT_DLL),
         ("file_subtype", 0),
@@ -145,8 +165,10 @@ def main():
     parser.add_argument("library")
     for option in ("name", "version", "description", "product", "company", "copyright"):
         parser.add_argument("--" + option, required=True)
+    parser.add_argument("--source-dir", required=True)
     parser.add_argument("--objdump")
     options = parser.parse_args()
+    options.commit = checked_out(options.source_dir)
     try:
         resource = version_resource.read_version_resource(options.library)
     except (OSError, version_resource.FormatError) as error:
