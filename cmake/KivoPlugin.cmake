@@ -33,6 +33,7 @@ function(kivo_plugin name)
   if(KIVO_WINDOWS)
     set_target_properties(${name} PROPERTIES SUFFIX ".dll")
     kivo_version_resource(${name} "${ARG_DESCRIPTION}")
+    kivo_release_library(${name})
   else()
     # The sanitizer runtimes are shared libraries that the compiler names as
     # the plug-in's own dependencies, so -z defs holds in every configuration.

@@ -54,3 +54,23 @@ function(kivo_version_resource target description)
   set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${KIVO_IDENTITY_HEADER})
   add_dependencies(${target} kivo_identity)
 endfunction()
+
+# kivo_release_library(TARGET): the DLL as a release ships it, built the same
+# from the same commit in any folder on any day: no link time in it, its debug
+# information in TARGET.dll.debug beside it (release/finish_library.cmake),
+# and no folder of the build machine in either: the source folder is written
+# as /kivo-plugins and the build folder as /kivo-plugins/build (a debugger is
+# told where they are, e.g. gdb's set substitute-path).
+set(KIVO_RELEASE_SOURCE_PATH /kivo-plugins)
+function(kivo_release_library target)
+  # The build folder may lie inside the source folder: GCC takes the last
+  # prefix that matches, so the build folder's comes second.
+  target_compile_options(${target} PRIVATE -ffile-prefix-map=${CMAKE_SOURCE_DIR}=${KIVO_RELEASE_SOURCE_PATH}
+    -ffile-prefix-map=${CMAKE_BINARY_DIR}=${KIVO_RELEASE_SOURCE_PATH}/build)
+  target_link_options(${target} PRIVATE -Wl,--no-insert-timestamp)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_FILE:${target}> -DOBJCOPY=${CMAKE_OBJCOPY}
+      -DIDENTITY=${KIVO_IDENTITY_FILE} -P ${KIVO_RELEASE_SCRIPTS}/finish_library.cmake
+    BYPRODUCTS ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/${target}.dll.debug
+    COMMENT "Moving the debug information of ${target}.dll into ${target}.dll.debug" VERBATIM)
+endfunction()

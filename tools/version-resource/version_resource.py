@@ -20,6 +20,7 @@ import sys
 from dataclasses import dataclass, field
 
 RT_VERSION = 16
+EXPORT_DIRECTORY_INDEX = 0
 RESOURCE_DIRECTORY_INDEX = 2
 FIXED_FILE_INFO_SIGNATURE = 0xFEEF04BD
 FIXED_FILE_INFO_FIELDS = (
@@ -86,7 +87,8 @@ class PeImage:
         pe = self.unpack("<I", 0x3C)[0]
         if data[pe:pe + 4] != b"PE\0\0":
             raise FormatError("no PE signature")
-        _, sections, _, _, _, optional_size, _ = self.unpack("<HHIIIHH", pe + 4)
+        _, sections, self.time_stamp, self.symbol_table, self.symbol_count, optional_size, _ = self.unpack(
+            "<HHIIIHH", pe + 4)
         optional = pe + 24
         magic = self.unpack("<H", optional)[0]
         # PE32 and PE32+ differ in where the data directories start.
@@ -96,9 +98,12 @@ class PeImage:
         count = self.unpack("<I", optional + directories - 4)[0]
         if count <= RESOURCE_DIRECTORY_INDEX:
             raise FormatError("no resource directory")
+        self.export_rva, self.export_size = self.unpack("<II", optional + directories + 8 * EXPORT_DIRECTORY_INDEX)
         self.resource_rva, self.resource_size = self.unpack(
             "<II", optional + directories + 8 * RESOURCE_DIRECTORY_INDEX)
         self.sections = [self.read_section(optional + optional_size + 40 * i) for i in range(sections)]
+        for section in self.sections:
+            section.name = self.long_name(section.name)
 
     def unpack(self, layout, offset):
         if offset < 0 or offset + struct.calcsize(layout) > len(self.data):
@@ -109,6 +114,20 @@ class PeImage:
         name, virtual_size, virtual_address, raw_size, raw_offset = self.unpack("<8sIIII", offset)
         return Section(name.rstrip(b"\0").decode("ascii", "replace"), virtual_address, virtual_size,
                        raw_size, raw_offset)
+
+    def long_name(self, name):
+        """A section name longer than eight bytes stands as "/N": N is its offset in
+        the COFF string table, which follows the symbol table (18 bytes a symbol)."""
+        if not name.startswith("/") or not name[1:].isdigit() or self.symbol_table == 0:
+            return name
+        start = self.symbol_table + 18 * self.symbol_count + int(name[1:])
+        end = self.data.find(b"\0", start)
+        if start >= len(self.data) or end < 0:
+            raise FormatError("section name %s lies outside the string table" % name)
+        return self.data[start:end].decode("ascii", "replace")
+
+    def section(self, name):
+        return next((section for section in self.sections if section.name == name), None)
 
     def offset_of(self, rva):
         for section in self.sections:
