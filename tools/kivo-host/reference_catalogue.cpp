@@ -58,8 +58,8 @@ void CheckDescriptions(const Catalogue& catalogue, const std::vector<RegisteredP
     for (const RegisteredPlugin& plugin : plugins) {
         for (const MemberKey& key : plugin.keys) {
             if (!registered.insert(key).second) continue;  // an overload: one line for both
-            const char* text = FindDescription(catalogue, key);
-            if (text == nullptr || *text == '\0')
+            const Description* description = FindDescription(catalogue, key);
+            if (description == nullptr || *description->text == '\0')
                 problems.push_back(plugin.plugin + " registers " + ShowKey(key) + ", which has no description");
         }
     }
@@ -136,9 +136,16 @@ std::string ShowKey(const MemberKey& key) {
     return key.name.empty() ? key.owner : key.owner + "." + key.name;
 }
 
-const char* FindDescription(const Catalogue& catalogue, const MemberKey& key) {
+const Description* FindDescription(const Catalogue& catalogue, const MemberKey& key) {
     for (const Description& description : catalogue.descriptions) {
-        if (key.owner == description.owner && key.name == description.name) return description.text;
+        if (key.owner == description.owner && key.name == description.name) return &description;
+    }
+    return nullptr;
+}
+
+const Family* FindFamily(const Catalogue& catalogue, const std::string& title) {
+    for (const Family& family : catalogue.families) {
+        if (title == family.title) return &family;
     }
     return nullptr;
 }

@@ -30,10 +30,13 @@ struct MemberKey {
 // "Movieplayer.StepZVK", "QTStatusFilterZVK", "GestaltZVK".
 std::string ShowKey(const MemberKey& key);
 
+// Inline text (reference_document.h): `code` and **strong** are its marks.
 struct Description {
     const char* owner;
     const char* name;
-    const char* text;  // one line; never a default value, which comes from the plug-in
+    const char* text;        // what it does, with its parameters and result; never a default value,
+                             // which comes from the plug-in
+    const char* fails = "";  // what it answers when it cannot do its work, and why; empty where it always can
 };
 
 struct PluginSummary {
@@ -48,13 +51,37 @@ struct Family {
     const char* plugin;
     const char* title;
     std::vector<const char*> covers;
-    const char* example;  // in the host's language
+    const char* example;                     // a worked example in the host's language, which runs as written
+    const char* exampleTitle = "";           // what the example shows
+    const char* intro = "";                  // what a program does with these
+    std::vector<const char*> cautions = {};  // what a program must take care of
+};
+
+// A part of the reference that describes no declaration: its paragraphs, and
+// a list after them.
+struct Section {
+    const char* title;
+    std::vector<const char*> paragraphs;
+    std::vector<const char*> items = {};
+};
+
+// Values a program passes or meets. A row's first cell is QuickTime's name for
+// the value, or, in parentheses, who gives it where QuickTime has no name; the
+// second is the value.
+struct ValueTable {
+    const char* title;
+    const char* intro;
+    std::vector<const char*> headers;
+    std::vector<std::vector<const char*>> rows;
 };
 
 struct Catalogue {
     std::vector<Description> descriptions;
     std::vector<PluginSummary> plugins;
     std::vector<Family> families;
+    std::vector<Section> introduction = {};     // before the plug-ins
+    std::vector<ValueTable> values = {};        // after them
+    std::vector<Section> troubleshooting = {};  // last
 };
 
 const Catalogue& ReferenceCatalogue();
@@ -66,7 +93,8 @@ struct RegisteredPlugin {
 };
 
 // nullptr when the catalogue has no line for the key.
-const char* FindDescription(const Catalogue& catalogue, const MemberKey& key);
+const Description* FindDescription(const Catalogue& catalogue, const MemberKey& key);
+const Family* FindFamily(const Catalogue& catalogue, const std::string& title);
 const PluginSummary* FindPluginSummary(const Catalogue& catalogue, const std::string& plugin);
 
 // Every way the catalogue and the registrations disagree: a registered key

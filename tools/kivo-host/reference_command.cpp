@@ -1,7 +1,10 @@
-// kivo-host reference OUTFILE: the reference for host programmers, generated
+// kivo-host reference OUTFILE...: the reference for host programmers, generated
 // from what each plug-in registers when the development environment of the
 // current host loads it. Nothing is written when the reference's own words
 // and the registrations disagree.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -40,11 +43,45 @@ bool ReadPlugins(std::vector<PluginEntry>& plugins, std::vector<std::string>& pr
     return problems.empty();
 }
 
+// "-" is standard output, in Markdown; a name ending in .html or .htm is
+// written as one HTML page; any other as Markdown.
+bool IsHtml(const std::string& path) {
+    for (const char* extension : {".html", ".htm"}) {
+        std::string end(extension);
+        if (path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0) return true;
+    }
+    return false;
+}
+
+void Render(std::ostream& out, const std::string& path, const Document& document) {
+    if (IsHtml(path)) {
+        RenderHtml(out, document);
+    } else {
+        RenderMarkdown(out, document);
+    }
+}
+
+// Binary, so that the file is the same on every build machine.
+bool WriteTo(const std::string& path, const Document& document) {
+    if (path == "-") {
+        Render(std::cout, path, document);
+        return static_cast<bool>(std::cout.flush());
+    }
+    errno = 0;
+    std::ofstream file(path, std::ios::binary);
+    if (file) Render(file, path, document);
+    file.close();
+    if (file) return true;
+    std::cerr << "kivo-host reference: cannot write " << path << ": "
+              << (errno != 0 ? std::strerror(errno) : "the write failed") << "\n";
+    return false;
+}
+
 }  // namespace
 
 int ReferenceCommand(const std::vector<std::string>& arguments) {
-    if (arguments.size() != 1) {
-        std::cerr << "usage: kivo-host reference OUTFILE\n";
+    if (arguments.empty()) {
+        std::cerr << "usage: kivo-host reference OUTFILE...   (- for standard output; .html for one HTML page)\n";
         return kExitUsage;
     }
     std::vector<PluginEntry> plugins;
@@ -53,19 +90,20 @@ int ReferenceCommand(const std::vector<std::string>& arguments) {
         for (const std::string& problem : problems) std::cerr << "kivo-host reference: " << problem << "\n";
         return kExitFailed;
     }
-    // Binary, so that the file is the same on every build machine.
-    std::ofstream file(arguments[0], std::ios::binary);
-    WriteReference(file, plugins, ReferenceCatalogue(), KIVO_VERSION);
-    file.close();
-    if (!file) {
-        std::cerr << "kivo-host reference: cannot write " << arguments[0] << "\n";
-        return kExitFailed;
+    const Document document = BuildReference(plugins, ReferenceCatalogue(), KIVO_VERSION);
+    for (const std::string& path : arguments) {
+        if (!WriteTo(path, document)) return kExitFailed;
     }
-    std::cout << "wrote " << arguments[0] << ":";
+    // The summary goes where the reference does not.
+    std::ostream& summary =
+        std::find(arguments.begin(), arguments.end(), "-") != arguments.end() ? std::cerr : std::cout;
+    summary << "wrote";
+    for (const std::string& path : arguments) summary << (&path == &arguments.front() ? " " : ", ") << path;
+    summary << ":";
     for (const PluginEntry& plugin : plugins)
-        std::cout << (&plugin == &plugins.front() ? " " : ", ") << plugin.plugin << " " << DeclarationCount(plugin)
-                  << " declarations";
-    std::cout << " (" << plugins.front().host << ")\n";
+        summary << (&plugin == &plugins.front() ? " " : ", ") << plugin.plugin << " " << DeclarationCount(plugin)
+                << " declarations";
+    summary << " (" << plugins.front().host << ")\n";
     return kExitOk;
 }
 

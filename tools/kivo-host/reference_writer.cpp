@@ -1,78 +1,51 @@
 #include "reference_writer.h"
 
-#include <cctype>
-
 namespace kivohost {
 
 namespace {
 
-typedef std::vector<std::string> Row;
-
-std::string Code(const std::string& text) { return "`" + text + "`"; }
-
-// A table cell: a "|" would end it.
-std::string Cell(const std::string& text) {
-    std::string cell;
-    for (char c : text) cell += c == '|' ? std::string("\\|") : std::string(1, c);
-    return cell;
-}
-
-// The anchor a Markdown renderer gives a heading: lower case, spaces as
-// hyphens, other punctuation dropped.
-std::string Anchor(const std::string& heading) {
-    std::string anchor;
-    for (char c : heading) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (std::isalnum(u) || c == '-') anchor += static_cast<char>(std::tolower(u));
-        if (c == ' ') anchor += '-';
-    }
-    return anchor;
-}
-
-std::string Join(const std::vector<std::string>& parts, const std::string& separator) {
-    std::string joined;
-    for (const std::string& part : parts) joined += (joined.empty() ? "" : separator) + part;
-    return joined;
-}
-
-void WriteTable(std::ostream& out, const Row& headers, const std::vector<Row>& rows) {
-    out << "| " << Join(headers, " | ") << " |\n|" << Join(Row(headers.size(), "---"), "|") << "|\n";
-    for (const Row& row : rows) {
-        Row cells;
-        for (const std::string& cell : row) cells.push_back(Cell(cell));
-        out << "| " << Join(cells, " | ") << " |\n";
-    }
-    out << "\n";
-}
-
 std::string Describe(const Catalogue& catalogue, const std::string& owner, const std::string& name) {
-    const char* text = FindDescription(catalogue, MemberKey{owner, name});
-    return text != nullptr ? text : "";
+    const Description* description = FindDescription(catalogue, MemberKey{owner, name});
+    return description != nullptr ? description->text : "";
+}
+
+std::string FailureOf(const Catalogue& catalogue, const std::string& owner, const std::string& name) {
+    const Description* description = FindDescription(catalogue, MemberKey{owner, name});
+    return description != nullptr ? description->fails : "";
 }
 
 std::string DeclarationCell(const DeclarationEntry& declaration) {
-    return Code(declaration.declaration) + (declaration.readAndAssign ? " (read and assign)" : "");
+    return InlineCode(declaration.declaration) + (declaration.readAndAssign ? " (read and assign)" : "");
 }
 
-void WriteDeclarations(std::ostream& out, const char* heading, const std::string& owner,
+// A "When it fails" column only where some declaration can fail.
+void WriteDeclarations(Document& document, const char* heading, const std::string& owner,
                        const std::vector<DeclarationEntry>& declarations, const Catalogue& catalogue) {
     if (declarations.empty()) return;
-    if (heading != nullptr) out << "**" << heading << "**\n\n";
-    std::vector<Row> rows;
+    if (heading != nullptr) document.Paragraph(std::string("**") + heading + "**");
+    bool failing = false;
     for (const DeclarationEntry& declaration : declarations)
-        rows.push_back({DeclarationCell(declaration), Describe(catalogue, owner, declaration.name)});
-    WriteTable(out, {"Declaration", "What it does"}, rows);
+        failing = failing || !FailureOf(catalogue, owner, declaration.name).empty();
+    std::vector<Row> rows;
+    for (const DeclarationEntry& declaration : declarations) {
+        Row row{DeclarationCell(declaration), Describe(catalogue, owner, declaration.name)};
+        if (failing) row.push_back(FailureOf(catalogue, owner, declaration.name));
+        rows.push_back(row);
+    }
+    Row headers{"Declaration", "What it does"};
+    if (failing) headers.push_back("When it fails");
+    document.Table(headers, rows);
 }
 
 std::string Values(const PropertyEntry& property) {
-    std::vector<std::string> values;
+    std::string values;
     for (size_t i = 0; i < property.enumeration.size(); ++i)
-        values.push_back(std::to_string(i) + " " + property.enumeration[i]);
-    return Join(values, ", ");
+        values += (i == 0 ? "" : ", ") + std::to_string(i) + " " + property.enumeration[i];
+    return values;
 }
 
 // Group and Values columns only where some property has them.
-void WriteProperties(std::ostream& out, const OwnerEntry& owner, const Catalogue& catalogue) {
+void WriteProperties(Document& document, const OwnerEntry& owner, const Catalogue& catalogue) {
     if (owner.properties.empty()) return;
     bool grouped = false, enumerated = false;
     for (const PropertyEntry& property : owner.properties) {
@@ -85,14 +58,14 @@ void WriteProperties(std::ostream& out, const OwnerEntry& owner, const Catalogue
     headers.insert(headers.end(), {"Default", "What it is"});
     std::vector<Row> rows;
     for (const PropertyEntry& property : owner.properties) {
-        Row row{Code(property.name), property.type};
+        Row row{InlineCode(property.name), property.type};
         if (grouped) row.push_back(property.group);
         if (enumerated) row.push_back(Values(property));
-        row.insert(row.end(), {Code(property.initialValue), Describe(catalogue, owner.name, property.name)});
+        row.insert(row.end(), {InlineCode(property.initialValue), Describe(catalogue, owner.name, property.name)});
         rows.push_back(row);
     }
-    out << "**Properties**\n\n";
-    WriteTable(out, headers, rows);
+    document.Paragraph("**Properties**");
+    document.Table(headers, rows);
 }
 
 const char* KindHeading(OwnerKind kind) {
@@ -104,15 +77,16 @@ const char* KindHeading(OwnerKind kind) {
     }
 }
 
-void WriteOwner(std::ostream& out, const OwnerEntry& owner, const Catalogue& catalogue) {
-    out << "#### " << KindHeading(owner.kind) << " " << Code(owner.name) << "\n\n"
-        << Describe(catalogue, owner.name, "") << "\n\n";
+void WriteOwner(Document& document, const OwnerEntry& owner, const Catalogue& catalogue) {
+    document.Heading(4, std::string(KindHeading(owner.kind)) + " " + InlineCode(owner.name));
+    document.Paragraph(Describe(catalogue, owner.name, ""));
     if (owner.kind == OwnerKind::Control)
-        out << "Default size " << owner.defaultWidth << " x " << owner.defaultHeight << ".\n\n";
-    WriteProperties(out, owner, catalogue);
-    WriteDeclarations(out, owner.kind == OwnerKind::ClassExtension ? nullptr : "Methods", owner.name, owner.methods,
-                      catalogue);
-    WriteDeclarations(out, "Events", owner.name, owner.events, catalogue);
+        document.Paragraph("Default size " + std::to_string(owner.defaultWidth) + " x " +
+                           std::to_string(owner.defaultHeight) + ".");
+    WriteProperties(document, owner, catalogue);
+    WriteDeclarations(document, owner.kind == OwnerKind::ClassExtension ? nullptr : "Methods", owner.name,
+                      owner.methods, catalogue);
+    WriteDeclarations(document, "Events", owner.name, owner.events, catalogue);
 }
 
 // The module methods a family covers, overloads together, in its order.
@@ -127,16 +101,23 @@ std::vector<DeclarationEntry> ModuleMethodsOf(const Family& family, const Plugin
     return methods;
 }
 
-void WriteFamily(std::ostream& out, const Family& family, const PluginEntry& plugin, const Catalogue& catalogue) {
-    out << "### " << family.title << "\n\n```\n" << family.example << "\n```\n\n";
+void WriteFamily(Document& document, const Family& family, const PluginEntry& plugin, const Catalogue& catalogue) {
+    document.Heading(3, family.title);
+    if (*family.intro != '\0') document.Paragraph(family.intro);
+    if (!family.cautions.empty()) {
+        document.Paragraph("**Take care**");
+        document.List(std::vector<std::string>(family.cautions.begin(), family.cautions.end()));
+    }
+    document.Paragraph(std::string("**Example: ") + family.exampleTitle + "**");
+    document.Code(family.example);
     std::vector<DeclarationEntry> modules = ModuleMethodsOf(family, plugin);
     if (!modules.empty()) {
-        out << "#### " << KindHeading(OwnerKind::Module) << "\n\n";
-        WriteDeclarations(out, nullptr, "", modules, catalogue);
+        document.Heading(4, KindHeading(OwnerKind::Module));
+        WriteDeclarations(document, nullptr, "", modules, catalogue);
     }
     for (const char* name : family.covers) {
         const OwnerEntry* owner = FindOwner(plugin, name);
-        if (owner != nullptr && owner->kind != OwnerKind::Module) WriteOwner(out, *owner, catalogue);
+        if (owner != nullptr && owner->kind != OwnerKind::Module) WriteOwner(document, *owner, catalogue);
     }
 }
 
@@ -148,29 +129,72 @@ std::vector<const Family*> FamiliesOf(const Catalogue& catalogue, const std::str
     return families;
 }
 
-void WritePlugin(std::ostream& out, const PluginEntry& plugin, const Catalogue& catalogue) {
+void WritePlugin(Document& document, const PluginEntry& plugin, const Catalogue& catalogue) {
     const PluginSummary* summary = FindPluginSummary(catalogue, plugin.plugin);
-    out << "## " << plugin.plugin << "\n\n";
-    if (summary != nullptr) out << summary->summary << "\n\n**Needs:** " << summary->needs << "\n\n";
+    document.Heading(2, plugin.plugin);
+    if (summary != nullptr) {
+        document.Paragraph(summary->summary);
+        document.Paragraph(std::string("**Needs:** ") + summary->needs);
+    }
+    std::vector<std::string> links;
     for (const Family* family : FamiliesOf(catalogue, plugin.plugin))
-        out << "- [" << family->title << "](#" << Anchor(family->title) << ")\n";
-    out << "\n";
-    for (const Family* family : FamiliesOf(catalogue, plugin.plugin)) WriteFamily(out, *family, plugin, catalogue);
+        links.push_back(Link(family->title, AnchorOf(family->title)));
+    document.List(links);
+    for (const Family* family : FamiliesOf(catalogue, plugin.plugin)) WriteFamily(document, *family, plugin, catalogue);
+}
+
+void WriteSection(Document& document, int level, const Section& section) {
+    document.Heading(level, section.title);
+    for (const char* paragraph : section.paragraphs) document.Paragraph(paragraph);
+    if (!section.items.empty()) document.List(std::vector<std::string>(section.items.begin(), section.items.end()));
+}
+
+// A value table's first cell is a name of QuickTime's, or who gives the value.
+std::string NameCell(const char* name) { return name[0] == '(' ? name : InlineCode(name); }
+
+void WriteValues(Document& document, const std::vector<ValueTable>& tables) {
+    document.Heading(2, "Values callers pass and meet");
+    for (const ValueTable& table : tables) {
+        document.Heading(3, table.title);
+        document.Paragraph(table.intro);
+        std::vector<Row> rows;
+        for (const std::vector<const char*>& cells : table.rows) {
+            Row row{NameCell(cells.front())};
+            for (size_t i = 1; i < cells.size(); ++i) row.push_back(i == 1 ? InlineCode(cells[i]) : cells[i]);
+            rows.push_back(row);
+        }
+        document.Table(Row(table.headers.begin(), table.headers.end()), rows);
+    }
+}
+
+// The contents: the introduction's sections, the plug-ins, the values, the
+// troubleshooting, each a link to its heading.
+void WriteContents(Document& document, const std::vector<PluginEntry>& plugins, const Catalogue& catalogue) {
+    std::vector<std::string> links;
+    for (const Section& section : catalogue.introduction) links.push_back(Link(section.title, AnchorOf(section.title)));
+    for (const PluginEntry& plugin : plugins) links.push_back(Link(plugin.plugin, AnchorOf(plugin.plugin)));
+    if (!catalogue.values.empty())
+        links.push_back(Link("Values callers pass and meet", AnchorOf("Values callers pass and meet")));
+    for (const Section& section : catalogue.troubleshooting)
+        links.push_back(Link(section.title, AnchorOf(section.title)));
+    document.List(links);
 }
 
 }  // namespace
 
-void WriteReference(std::ostream& out, const std::vector<PluginEntry>& plugins, const Catalogue& catalogue,
-                    const std::string& version) {
-    out << "# Kivo plug-ins " << version << ": reference for host programmers\n\n"
-        << "Generated by `kivo-host reference` from what each plug-in registers when the host loads it ("
-        << (plugins.empty() ? std::string("no plug-in") : plugins.front().host)
-        << "): every declaration below is the plug-in's own, as the development environment offers it, and each "
-           "property's default is what a new instance holds. A name marked \"read and assign\" is read and "
-           "assigned like a property.\n\n";
-    for (const PluginEntry& plugin : plugins) out << "- [" << plugin.plugin << "](#" << Anchor(plugin.plugin) << ")\n";
-    out << "\n";
-    for (const PluginEntry& plugin : plugins) WritePlugin(out, plugin, catalogue);
+Document BuildReference(const std::vector<PluginEntry>& plugins, const Catalogue& catalogue,
+                        const std::string& version) {
+    Document document;
+    document.Heading(1, "Kivo plug-ins " + version + ": reference for host programmers");
+    document.Paragraph("Generated by `kivo-host reference` from what each plug-in registers when the host loads it (" +
+                       (plugins.empty() ? std::string("no plug-in") : plugins.front().host) +
+                       "): every declaration below is the plug-in's own, as the development environment offers it.");
+    WriteContents(document, plugins, catalogue);
+    for (const Section& section : catalogue.introduction) WriteSection(document, 2, section);
+    for (const PluginEntry& plugin : plugins) WritePlugin(document, plugin, catalogue);
+    if (!catalogue.values.empty()) WriteValues(document, catalogue.values);
+    for (const Section& section : catalogue.troubleshooting) WriteSection(document, 2, section);
+    return document;
 }
 
 }  // namespace kivohost
