@@ -95,6 +95,19 @@ const Case kCases[] = {
          c.families[1].example = "OtherZVK";
      },
      {"the example of \"Movies\" calls OtherZVK, which Clips does not register"}},
+    {"CautionNamesWhatIsNotRegistered",
+     [](Catalogue& c, std::vector<RegisteredPlugin>&) { c.families[1].cautions = {"Call SplitZVK first."}; },
+     {"the family \"Movies\" names SplitZVK, which Clips does not register"}},
+    {"TroubleshootingNamesWhatIsNotRegistered",
+     [](Catalogue& c, std::vector<RegisteredPlugin>&) {
+         c.troubleshooting = {{"Trouble", {"Try OpenClipZVK."}, {"Then RewindZVK."}}};
+     },
+     {"the reference's words name RewindZVK, which no plug-in registers"}},
+    {"ValuesNameWhatIsNotRegistered",
+     [](Catalogue& c, std::vector<RegisteredPlugin>&) {
+         c.values = {{"Speeds", "For SpeedZVK.", {"Name", "Value"}, {{"kFast", "1"}}}};
+     },
+     {"the reference's words name SpeedZVK, which no plug-in registers"}},
     {"FamilyOfAPluginThatRegisteredNothing",
      [](Catalogue& c, std::vector<RegisteredPlugin>&) {
          c.families.push_back({"Tapes", "Tapes", {}, ""});

@@ -12,10 +12,22 @@
     check_reference.py defaults KIVO_HOST [--emulator COMMAND]
         Every property's default in the reference is the value a new instance
         of the class or control holds, as the table below has it.
+
+    check_reference.py html KIVO_HOST [--emulator COMMAND]
+        The HTML page that `kivo-host reference` writes is one well-formed page
+        that runs nothing and fetches nothing (no script, no style sheet or
+        image of elsewhere, no link but to its own headings, each of which
+        exists), with the same headings, code and text as the Markdown.
+
+    check_reference.py values KIVO_HOST --facts DIR [--emulator COMMAND]
+        Every value the reference's tables of values give under one of
+        QuickTime's names is the value QuickTime's SDK gives that name
+        (constants.tsv and values-for-callers.tsv in DIR).
 """
 
 import argparse
 import collections
+import html.parser
 import os
 import re
 import subprocess
@@ -70,9 +82,9 @@ def run_kivo_host(options, *arguments):
     return done.stdout.replace("\r", "")
 
 
-def write_reference(options):
-    run_kivo_host(options, "reference", "reference.md")
-    with open(os.path.join(options.directory, "reference.md"), encoding="utf-8") as file:
+def write_reference(options, name="reference.md"):
+    run_kivo_host(options, "reference", name)
+    with open(os.path.join(options.directory, name), encoding="utf-8") as file:
         return file.read()
 
 
@@ -263,7 +275,189 @@ def check_defaults(options):
     return problems
 
 
-CHECKS = {"declarations": check_declarations, "defaults": check_defaults}
+# ---- the HTML page ---------------------------------------------------------------
+
+VOID_ELEMENTS = {"meta", "br", "hr", "img", "link", "input"}
+ALLOWED_ELEMENTS = {"html", "head", "meta", "title", "style", "body", "h1", "h2", "h3", "h4", "p", "ul", "li",
+                    "table", "thead", "tbody", "tr", "th", "td", "pre", "code", "strong", "a"}
+
+
+class PageReader(html.parser.HTMLParser):
+    """The page's structure as a browser would build it, and what it would fetch or run."""
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.open = []
+        self.problems = []
+        self.ids, self.links, self.headings, self.codes = set(), [], [], []
+        self.text = []
+        self.heading = self.code = None
+
+    def handle_starttag(self, tag, attributes):
+        if tag not in ALLOWED_ELEMENTS:
+            self.problems.append("the page has a <%s> element" % tag)
+        for name, value in attributes:
+            if name.startswith("on") or name in ("src", "srcset"):
+                self.problems.append("<%s> has the attribute %s" % (tag, name))
+            if name == "id":
+                self.ids.add(value)
+            if name == "href":
+                self.links.append(value)
+        if tag in ("h1", "h2", "h3", "h4"):
+            self.heading = ""
+        if tag == "code":
+            self.code = ""
+        if tag not in VOID_ELEMENTS:
+            self.open.append(tag)
+
+    def handle_endtag(self, tag):
+        if not self.open or self.open[-1] != tag:
+            self.problems.append("</%s> closes <%s>" % (tag, self.open[-1] if self.open else "nothing"))
+            return
+        self.open.pop()
+        if tag in ("h1", "h2", "h3", "h4"):
+            self.headings.append(self.heading)
+            self.heading = None
+        if tag == "code":
+            self.codes.append(self.code)
+            self.code = None
+
+    def handle_data(self, data):
+        if "style" in self.open:
+            if "url(" in data or "@import" in data:
+                self.problems.append("the style sheet fetches something")
+            return
+        if self.heading is not None:
+            self.heading += data
+        if self.code is not None:
+            self.code += data
+        self.text.append(data)
+
+
+MARKDOWN_CODE_SPAN = re.compile(r"`([^`\n]*)`")
+
+
+def markdown_parts(markdown):
+    """The Markdown's headings (their text without marks) and code: spans and fenced blocks."""
+    headings, codes, fence = [], [], None
+    for line in markdown.splitlines():
+        if line.startswith("```"):
+            if fence is None:
+                fence = []
+            else:
+                codes.append("\n".join(fence))
+                fence = None
+        elif fence is not None:
+            fence.append(line)
+        else:
+            heading = re.match(r"^#{1,4} (.*)$", line)
+            if heading:
+                headings.append(heading.group(1).replace("`", "").replace("**", ""))
+            codes += [code.replace("\\|", "|") for code in MARKDOWN_CODE_SPAN.findall(line)]
+    return headings, codes
+
+
+def check_html(options):
+    markdown = write_reference(options)
+    page = write_reference(options, "reference.html")
+    reader = PageReader()
+    reader.feed(page)
+    reader.close()
+    problems = list(reader.problems)
+    if not page.startswith("<!DOCTYPE html>"):
+        problems.append("the page does not start with <!DOCTYPE html>")
+    if reader.open:
+        problems.append("elements left open: %s" % ", ".join(reader.open))
+    for link in reader.links:
+        if not link.startswith("#"):
+            problems.append("a link leaves the page: %s" % link)
+        elif link[1:] not in reader.ids:
+            problems.append("a link to #%s, which no heading has" % link[1:])
+    headings, codes = markdown_parts(markdown)
+    if reader.headings != headings:
+        problems.append("the page's headings differ from the Markdown's: %s" %
+                        sorted(set(reader.headings) ^ set(headings))[:10])
+    if collections.Counter(reader.codes) != collections.Counter(codes):
+        difference = (collections.Counter(reader.codes) - collections.Counter(codes)) + \
+                     (collections.Counter(codes) - collections.Counter(reader.codes))
+        problems.append("the page's code differs from the Markdown's: %s" % sorted(difference)[:10])
+    if not problems:
+        print("the HTML page: %d headings, %d pieces of code, %d links, all on the page; nothing run or fetched"
+              % (len(headings), len(codes), len(reader.links)))
+    return problems
+
+
+# ---- the values -------------------------------------------------------------------
+
+VALUES_HEADING = "## Values callers pass and meet"
+
+
+def sdk_value(text):
+    """A value as the SDK's tables write it: 12, -2095, 0x7FFFFFFF, 1<<4, 'actv'."""
+    text = text.strip()
+    shift = re.match(r"^(\d+)\s*<<\s*(\d+)$", text)
+    if shift:
+        return int(shift.group(1)) << int(shift.group(2))
+    if re.match(r"^'.{4}'$", text):
+        return int.from_bytes(text[1:5].encode("latin-1"), "big")
+    return int(text, 0)
+
+
+def reference_value(text):
+    """A value as the reference shows it: 2800, -1, &h7FFFFFFF, "rle "."""
+    text = text.strip()
+    if re.match(r'^".{4}"$', text):
+        return int.from_bytes(text[1:5].encode("latin-1"), "big")
+    if text.lower().startswith("&h"):
+        return int(text[2:], 16)
+    return int(text)
+
+
+def read_facts(directory):
+    facts = {}
+    for name in ("constants.tsv", "values-for-callers.tsv"):
+        with open(os.path.join(directory, name), encoding="utf-8") as file:
+            for line in file.read().splitlines()[1:]:
+                fields = line.split("\t")
+                if len(fields) >= 2 and fields[0] and not fields[0].startswith("("):
+                    facts[fields[0]] = sdk_value(fields[1])
+    return facts
+
+
+def value_rows(markdown):
+    """(table, name, shown value) of every row of the values' tables that names a value of QuickTime's."""
+    rows, table, inside = [], None, False
+    for line in markdown.splitlines():
+        if line.startswith("## "):
+            inside = line == VALUES_HEADING
+        elif inside and line.startswith("### "):
+            table = line[4:]
+        elif inside and line.startswith("|"):
+            cells = table_cells(line)
+            name = code_of(cells[0])
+            if name is not None and cells[0] != "Name":
+                rows.append((table, name, code_of(cells[1])))
+    return rows
+
+
+def check_values(options):
+    facts = read_facts(options.facts)
+    rows = value_rows(write_reference(options))
+    problems = []
+    if not rows:
+        problems.append("the reference has no table of values under %r" % VALUES_HEADING)
+    for table, name, shown in rows:
+        if name not in facts:
+            problems.append("%s: %s is none of QuickTime's names" % (table, name))
+        elif reference_value(shown) != facts[name]:
+            problems.append("%s: %s is shown as %s; QuickTime's SDK gives %d" % (table, name, shown, facts[name]))
+    if not problems:
+        print("the reference's %d values of QuickTime's are the SDK's" % len(rows))
+    return problems
+
+
+CHECKS = {"declarations": check_declarations, "defaults": check_defaults, "html": check_html,
+          "values": check_values}
 
 
 def main():
@@ -271,6 +465,7 @@ def main():
     parser.add_argument("check", choices=sorted(CHECKS))
     parser.add_argument("kivo_host")
     parser.add_argument("--emulator", nargs="*", default=[], help="runs kivo-host (wine for windows-i686)")
+    parser.add_argument("--facts", help="the SDK's tables (tests/fixtures/quicktime-abi), for the values check")
     options = parser.parse_args()
     options.kivo_host = os.path.abspath(options.kivo_host)
     with tempfile.TemporaryDirectory() as directory:

@@ -79,13 +79,53 @@ const RegisteredPlugin* FindPlugin(const std::vector<RegisteredPlugin>& plugins,
     return nullptr;
 }
 
+// The ...ZVK words of text that names do not hold.
+std::vector<std::string> UnknownNames(const std::string& text, const std::set<std::string>& names) {
+    std::vector<std::string> unknown;
+    for (const std::string& word : Words(text)) {
+        if (word != kMakerSuffix && EndsWith(word, kMakerSuffix) && names.count(word) == 0) unknown.push_back(word);
+    }
+    return unknown;
+}
+
 void CheckExample(const Family& family, const RegisteredPlugin& plugin, std::vector<std::string>& problems) {
     const std::set<std::string> names = RegisteredNames(plugin);
-    for (const std::string& word : Words(family.example)) {
-        if (EndsWith(word, kMakerSuffix) && names.count(word) == 0)
-            problems.push_back("the example of \"" + std::string(family.title) + "\" calls " + word + ", which " +
-                               plugin.plugin + " does not register");
+    for (const std::string& word : UnknownNames(family.example, names))
+        problems.push_back("the example of \"" + std::string(family.title) + "\" calls " + word + ", which " +
+                           plugin.plugin + " does not register");
+    std::string words = family.intro;
+    for (const char* caution : family.cautions) words += std::string(" ") + caution;
+    for (const std::string& word : UnknownNames(words, names))
+        problems.push_back("the family \"" + std::string(family.title) + "\" names " + word + ", which " +
+                           plugin.plugin + " does not register");
+}
+
+// The words that stand beside no one plug-in's declarations may name either's.
+void CheckOtherWords(const Catalogue& catalogue, const std::vector<RegisteredPlugin>& plugins,
+                     std::vector<std::string>& problems) {
+    std::set<std::string> names;
+    for (const RegisteredPlugin& plugin : plugins) {
+        for (const std::string& name : RegisteredNames(plugin)) names.insert(name);
     }
+    std::string words;
+    for (const Description& description : catalogue.descriptions)
+        words += std::string(" ") + description.text + " " + description.fails;
+    for (const PluginSummary& summary : catalogue.plugins)
+        words += std::string(" ") + summary.summary + " " + summary.needs;
+    for (const std::vector<Section>* sections : {&catalogue.introduction, &catalogue.troubleshooting}) {
+        for (const Section& section : *sections) {
+            for (const char* paragraph : section.paragraphs) words += std::string(" ") + paragraph;
+            for (const char* item : section.items) words += std::string(" ") + item;
+        }
+    }
+    for (const ValueTable& table : catalogue.values) {
+        words += std::string(" ") + table.intro;
+        for (const std::vector<const char*>& row : table.rows) {
+            for (const char* cell : row) words += std::string(" ") + cell;
+        }
+    }
+    for (const std::string& word : UnknownNames(words, names))
+        problems.push_back("the reference's words name " + word + ", which no plug-in registers");
 }
 
 void CheckFamilies(const Catalogue& catalogue, const std::vector<RegisteredPlugin>& plugins,
@@ -162,6 +202,7 @@ std::vector<std::string> CheckCatalogue(const Catalogue& catalogue, const std::v
     CheckDescriptions(catalogue, plugins, problems);
     CheckFamilies(catalogue, plugins, problems);
     CheckSummaries(catalogue, plugins, problems);
+    CheckOtherWords(catalogue, plugins, problems);
     return problems;
 }
 

@@ -564,8 +564,8 @@ Function AddTrack(f As FolderItem, frames() As Picture, askUser As Boolean) As I
   If target = Nil Then Return -1  // not a movie file, or it cannot be written
 
   Dim track As New QTPictureMovieTrackZVK
-  track.CompressionCodec = "jpeg"
-  track.Quality = 768        // high
+  track.CompressionCodec = "rle "  // Animation; "jpeg" is Photo JPEG
+  track.Quality = 768              // high
   track.FrameDuration = 0.5  // two pictures a second
   If askUser Then
     If Not track.RequestSettingsDialog Then Return track.Lasterror  // cancelled
