@@ -95,6 +95,26 @@ const Case kCases[] = {
          c.families[1].example = "OtherZVK";
      },
      {"the example of \"Movies\" calls OtherZVK, which Clips does not register"}},
+    {"OverloadsDescribedEachByItsDeclaration",
+     [](Catalogue& c, std::vector<RegisteredPlugin>& r) {
+         r[0].keys.push_back({"Clip", "Play"});
+         r[0].declarations = {{{"Clip", "Play"}, "Play"}, {{"Clip", "Play"}, "Play(at as integer)"}};
+         c.descriptions[1].declaration = "Play";
+         c.descriptions.push_back({"Clip", "Play", "Plays from at.", "", "Play(at as integer)"});
+     },
+     {}},
+    {"OverloadWithoutItsOwnDescription",
+     [](Catalogue& c, std::vector<RegisteredPlugin>& r) {
+         r[0].declarations = {{{"Clip", "Play"}, "Play"}, {{"Clip", "Play"}, "Play(at as integer)"}};
+         c.descriptions[1].declaration = "Play";
+     },
+     {"Clip.Play has no description of \"Play(at as integer)\""}},
+    {"DescriptionOfADeclarationNotRegistered",
+     [](Catalogue& c, std::vector<RegisteredPlugin>& r) {
+         r[0].declarations = {{{"Clip", "Play"}, "Play"}};
+         c.descriptions.push_back({"Clip", "Play", "Plays from at.", "", "Play(at as integer)"});
+     },
+     {"the description of Clip.Play names \"Play(at as integer)\", which is not registered"}},
     {"CautionNamesWhatIsNotRegistered",
      [](Catalogue& c, std::vector<RegisteredPlugin>&) { c.families[1].cautions = {"Call SplitZVK first."}; },
      {"the family \"Movies\" names SplitZVK, which Clips does not register"}},

@@ -55,20 +55,31 @@ std::set<std::string> RegisteredNames(const RegisteredPlugin& plugin) {
 void CheckDescriptions(const Catalogue& catalogue, const std::vector<RegisteredPlugin>& plugins,
                        std::vector<std::string>& problems) {
     std::set<MemberKey> registered;
+    std::set<std::pair<MemberKey, std::string>> declarations;
     for (const RegisteredPlugin& plugin : plugins) {
+        for (const auto& declaration : plugin.declarations) declarations.insert(declaration);
         for (const MemberKey& key : plugin.keys) {
-            if (!registered.insert(key).second) continue;  // an overload: one line for both
+            if (!registered.insert(key).second) continue;  // an overload: checked by declaration below
             const Description* description = FindDescription(catalogue, key);
             if (description == nullptr || *description->text == '\0')
                 problems.push_back(plugin.plugin + " registers " + ShowKey(key) + ", which has no description");
         }
     }
-    std::set<MemberKey> described;
+    for (const auto& [key, declaration] : declarations) {
+        const Description* description = FindDescription(catalogue, key, declaration);
+        if (FindDescription(catalogue, key) != nullptr && (description == nullptr || *description->text == '\0'))
+            problems.push_back(ShowKey(key) + " has no description of \"" + declaration + "\"");
+    }
+    std::set<std::pair<MemberKey, std::string>> described;
     for (const Description& description : catalogue.descriptions) {
         MemberKey key{description.owner, description.name};
-        if (!described.insert(key).second) problems.push_back(ShowKey(key) + " is described twice");
+        if (!described.insert({key, description.declaration}).second)
+            problems.push_back(ShowKey(key) + " is described twice");
         if (registered.count(key) == 0)
             problems.push_back("the description of " + ShowKey(key) + " names nothing registered");
+        else if (*description.declaration != '\0' && declarations.count({key, description.declaration}) == 0)
+            problems.push_back("the description of " + ShowKey(key) + " names \"" + description.declaration +
+                               "\", which is not registered");
     }
 }
 
@@ -181,6 +192,16 @@ const Description* FindDescription(const Catalogue& catalogue, const MemberKey& 
         if (key.owner == description.owner && key.name == description.name) return &description;
     }
     return nullptr;
+}
+
+const Description* FindDescription(const Catalogue& catalogue, const MemberKey& key, const std::string& declaration) {
+    const Description* found = nullptr;
+    for (const Description& description : catalogue.descriptions) {
+        if (key.owner != description.owner || key.name != description.name) continue;
+        if (declaration == description.declaration) return &description;
+        if (*description.declaration == '\0') found = &description;
+    }
+    return found;
 }
 
 const Family* FindFamily(const Catalogue& catalogue, const std::string& title) {

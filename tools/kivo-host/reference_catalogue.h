@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kivohost {
@@ -37,6 +38,9 @@ struct Description {
     const char* text;        // what it does, with its parameters and result; never a default value,
                              // which comes from the plug-in
     const char* fails = "";  // what it answers when it cannot do its work, and why; empty where it always can
+    // One overload's own words: the declaration they describe; empty for all
+    // of a name's declarations.
+    const char* declaration = "";
 };
 
 struct PluginSummary {
@@ -86,19 +90,25 @@ struct Catalogue {
 
 const Catalogue& ReferenceCatalogue();
 
-// What one plug-in registered, by key, in registration order.
+// What one plug-in registered, by key, in registration order, and the
+// declaration of each method and event by its key.
 struct RegisteredPlugin {
     std::string plugin;
     std::vector<MemberKey> keys;
+    std::vector<std::pair<MemberKey, std::string>> declarations = {};
 };
 
 // nullptr when the catalogue has no line for the key.
 const Description* FindDescription(const Catalogue& catalogue, const MemberKey& key);
+// The words for one declaration of the key: its own where an overload has
+// them, else the key's; nullptr for none.
+const Description* FindDescription(const Catalogue& catalogue, const MemberKey& key, const std::string& declaration);
 const Family* FindFamily(const Catalogue& catalogue, const std::string& title);
 const PluginSummary* FindPluginSummary(const Catalogue& catalogue, const std::string& plugin);
 
 // Every way the catalogue and the registrations disagree: a registered key
-// without a description, a description or a family naming nothing
+// or declaration without a description, an overload's description of a
+// declaration not registered, a description or a family naming nothing
 // registered, a registered owner or module method in no family or in two,
 // an example calling a ...ZVK name the plug-in does not register, a plug-in
 // without a summary. Empty when they agree.

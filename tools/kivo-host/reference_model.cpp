@@ -183,8 +183,12 @@ RegisteredPlugin KeysOf(const PluginEntry& entry) {
     for (const OwnerEntry& owner : entry.owners) {
         if (owner.kind != OwnerKind::Module) registered.keys.push_back({owner.name, ""});
         for (const PropertyEntry& property : owner.properties) registered.keys.push_back({owner.name, property.name});
-        for (const DeclarationEntry& method : owner.methods) registered.keys.push_back({owner.name, method.name});
-        for (const DeclarationEntry& event : owner.events) registered.keys.push_back({owner.name, event.name});
+        for (const std::vector<DeclarationEntry>* members : {&owner.methods, &owner.events}) {
+            for (const DeclarationEntry& member : *members) {
+                registered.keys.push_back({owner.name, member.name});
+                registered.declarations.push_back({{owner.name, member.name}, member.declaration});
+            }
+        }
     }
     return registered;
 }

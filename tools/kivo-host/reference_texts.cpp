@@ -49,7 +49,7 @@ const std::vector<Description> kDescriptions = {
      "preferences, for every QuickTime program of this user: true when it was stored.",
      "false: QuickTime refused the preference, or is not installed"},
     {"", "QuickTimePollZVK",
-     "Gives every active movie its share of QuickTime's processing time now, once. Call it regularly (from a Timer, "
+     "Gives every active movie its share of QuickTime's processing time now, once. Call it regularly (from a timer, "
      "say) while movies load or play without a player that does it for them."},
     {"", "OpenMovieFromMemoryBlockZVK",
      "Opens the movie whose file's bytes lie in mem, size bytes from offset, tagged with a file name and a MIME type "
@@ -122,10 +122,13 @@ const std::vector<Description> kDescriptions = {
      "QuickTime's result code (0 for success); -9995 (editingNotAllowed) while `EditableZVK` is false.",
      "-1: source is nil or holds no QuickTime movie, or the player has no movie controller"},
     {"Movieplayer", "MovieChangedZVK",
-     "Tells the controller that a movie changed behind its back (its size, its duration, its tracks), so that it "
-     "updates its control bar: with themovie, that movie; without an argument, the player's own movie. The answer is "
-     "QuickTime's result code (0 for success).",
-     "-1: the player has no movie controller, or themovie is nil"},
+     "Tells the controller that themovie changed behind its back (its size, its duration, its tracks), so that it "
+     "updates its control bar. The answer is QuickTime's result code (0 for success).",
+     "-1: themovie is nil, or the player has no movie controller", "MovieChangedZVK(themovie as movie) as integer"},
+    {"Movieplayer", "MovieChangedZVK",
+     "Tells the controller that the player's own movie changed behind its back (its size, its duration, its "
+     "tracks), so that it updates its control bar. The answer is QuickTime's result code (0 for success).",
+     kNoController, "MovieChangedZVK as integer"},
     {"Movieplayer", "CutZVK", kNeverOnWindows},
     {"Movieplayer", "CopyZVK", kNeverOnWindows},
     {"Movieplayer", "ClearZVK",
@@ -280,20 +283,21 @@ const std::vector<Description> kDescriptions = {
     {"QTComponentInformationZVK", "Manufacturer", "The current component's manufacturer code, four characters."},
     {"QTComponentInformationZVK", "GetComponentVersion",
      "The version the current component reports: major version in the high 16 bits (&h00070000 is 7.0).",
-     "0: no current component, it cannot be opened, or QuickTime is not ready"},
+     "0: no current component, it cannot be opened, or the host's movie support did not start QuickTime"},
     {"QTComponentInformationZVK", "NextComponent",
      "Steps to the next registered component and fills the properties: true when there is one. After the last one it "
      "answers false, sets `ID` to 0, and the next step starts over.",
-     "false, with every property nil: the walk is over, the component cannot be described, or QuickTime is not "
-     "ready"},
+     "false, with every property nil: the walk is over, the component cannot be described, or the host's movie "
+     "support did not start QuickTime"},
     {"QTComponentInformationZVK", "NextComponentOfType",
      "Steps to the next component whose type is type (four characters, padded with spaces) and fills the properties; "
      "false after the last one, as `NextComponent`.",
      "false: as `NextComponent`"},
     {"QTComponentInformationZVK", "CountComponents", "How many components are registered.",
-     "0: QuickTime is not ready"},
+     "0: the host's movie support did not start QuickTime"},
     {"QTComponentInformationZVK", "CountComponentsOfType",
-     "How many components of the four-character type are registered.", "0: QuickTime is not ready"},
+     "How many components of the four-character type are registered.",
+     "0: the host's movie support did not start QuickTime"},
     {"QTComponentInformationZVK", "Close",
      "Lets go of the strings the instance holds; `ID` stays, so a step after it goes on from there. Releasing the "
      "last reference does the same."},
@@ -749,6 +753,18 @@ const std::vector<ValueTable> kValues = {
        "instance's"},
       {"kJPEGCodecType", "\"jpeg\"", "Photo JPEG"},
       {"kRawCodecType", "\"raw \"", "none: the pixels as they are"}}},
+    {"Component types",
+     "For `QTComponentInformationZVK`'s `NextComponentOfType` and `CountComponentsOfType`, and what its `Type` "
+     "holds: some of the types QuickTime registers.",
+     {"Name", "Value", "Meaning"},
+     {{"compressorComponentType", "\"imco\"", "image compressors (the subtype is the compressor type)"},
+      {"decompressorComponentType", "\"imdc\"", "image decompressors"},
+      {"MovieImportType", "\"eat \"", "movie importers"},
+      {"GraphicsImporterComponentType", "\"grip\"", "graphics importers"},
+      {"DataHandlerType", "\"dhlr\"", "data handlers"},
+      {"MediaHandlerType", "\"mhlr\"", "media handlers"},
+      {"MovieControllerComponentType", "\"play\"", "movie controllers"},
+      {"StandardCompressionType", "\"scdi\"", "the standard compression dialog"}}},
     {"Result codes",
      "What Integer results and `Lasterror` hold besides QuickTime's other codes.",
      {"Name", "Value", "Meaning"},

@@ -4,13 +4,16 @@ namespace kivohost {
 
 namespace {
 
-std::string Describe(const Catalogue& catalogue, const std::string& owner, const std::string& name) {
-    const Description* description = FindDescription(catalogue, MemberKey{owner, name});
+// The words of a name (an owner's for an empty one), or of one of its declarations.
+std::string Describe(const Catalogue& catalogue, const std::string& owner, const std::string& name,
+                     const std::string& declaration = "") {
+    const Description* description = FindDescription(catalogue, MemberKey{owner, name}, declaration);
     return description != nullptr ? description->text : "";
 }
 
-std::string FailureOf(const Catalogue& catalogue, const std::string& owner, const std::string& name) {
-    const Description* description = FindDescription(catalogue, MemberKey{owner, name});
+std::string FailureOf(const Catalogue& catalogue, const std::string& owner, const DeclarationEntry& declaration) {
+    const Description* description =
+        FindDescription(catalogue, MemberKey{owner, declaration.name}, declaration.declaration);
     return description != nullptr ? description->fails : "";
 }
 
@@ -25,11 +28,11 @@ void WriteDeclarations(Document& document, const char* heading, const std::strin
     if (heading != nullptr) document.Paragraph(std::string("**") + heading + "**");
     bool failing = false;
     for (const DeclarationEntry& declaration : declarations)
-        failing = failing || !FailureOf(catalogue, owner, declaration.name).empty();
+        failing = failing || !FailureOf(catalogue, owner, declaration).empty();
     std::vector<Row> rows;
     for (const DeclarationEntry& declaration : declarations) {
-        Row row{DeclarationCell(declaration), Describe(catalogue, owner, declaration.name)};
-        if (failing) row.push_back(FailureOf(catalogue, owner, declaration.name));
+        Row row{DeclarationCell(declaration), Describe(catalogue, owner, declaration.name, declaration.declaration)};
+        if (failing) row.push_back(FailureOf(catalogue, owner, declaration));
         rows.push_back(row);
     }
     Row headers{"Declaration", "What it does"};
