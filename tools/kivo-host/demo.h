@@ -10,7 +10,8 @@
 namespace kivohost {
 
 struct DemoContext {
-    std::filesystem::path outputDirectory;  // exists
+    std::filesystem::path outputDirectory;       // exists
+    std::filesystem::path quickTimePreferences;  // this run's own, empty when the run starts
     std::ostream& out;
 };
 

@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "demo.h"
 #include "demo_media.h"
+#include "demo_temporary_folder.h"
 
 namespace kivohost {
 
@@ -30,8 +31,13 @@ int DemoCommand(const std::vector<std::string>& arguments) {
         std::cerr << "kivo-host: cannot make " << arguments[0] << ": " << error.message() << "\n";
         return kExitFailed;
     }
+    TemporaryFolder preferences("kivo-host-demo-");
+    if (preferences.path().empty()) {
+        std::cerr << "kivo-host: no folder for QuickTime's preferences: " << preferences.error() << "\n";
+        return kExitFailed;
+    }
     // Absolute, so that file URLs made from it name the same place.
-    DemoContext context{std::filesystem::absolute(arguments[0]), std::cout};
+    DemoContext context{std::filesystem::absolute(arguments[0]), preferences.path(), std::cout};
     bool allDone = true;
     for (const DemoSection& section : kDemoSections) {
         std::cout << "== " << section.title << " ==\n\n";

@@ -16,8 +16,7 @@ void DisposeHostMovie(void* movie) { DisposeMovie(static_cast<Movie>(movie)); }
 
 MediaSession::MediaSession(const DemoContext& context) : host_(HostSetting{}) {
     QTSubstituteReset();
-    std::string preferences = (context.outputDirectory / "quicktime-preferences").string();
-    QTSubstituteSetPreferencesFolder(preferences.c_str());
+    QTSubstituteSetPreferencesFolder(context.quickTimePreferences.string().c_str());
     simhost::SetMovieDisposer(&DisposeHostMovie);
     loaded_ = host_.Load("Movora");
     if (!loaded_) context.out << "Movora could not be loaded\n";

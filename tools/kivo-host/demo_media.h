@@ -15,7 +15,7 @@ namespace kivohost {
 
 // A host with Movora loaded; QuickTime is this program's own (it links
 // QuickTime.qts, as a host with movie support has it loaded), with its
-// preferences kept in the output directory.
+// preferences kept in the run's own temporary folder.
 class MediaSession {
 public:
     explicit MediaSession(const DemoContext& context);
