@@ -1,5 +1,7 @@
 #include "demo_quicktime_names.h"
 
+#include "qt_api.h"
+
 namespace kivohost {
 
 namespace {
@@ -9,6 +11,42 @@ struct Named {
     const char* name;
     const char* meaning;
 };
+
+#define KIVO_NAMED(constant) \
+    { constant, #constant, nullptr }
+
+// The movie controller actions QuickTime's interface declares, each by its
+// own name.
+const Named kActions[] = {
+    KIVO_NAMED(mcActionIdle),
+    KIVO_NAMED(mcActionDraw),
+    KIVO_NAMED(mcActionActivate),
+    KIVO_NAMED(mcActionDeactivate),
+    KIVO_NAMED(mcActionMouseDown),
+    KIVO_NAMED(mcActionKey),
+    KIVO_NAMED(mcActionPlay),
+    KIVO_NAMED(mcActionGoToTime),
+    KIVO_NAMED(mcActionSetVolume),
+    KIVO_NAMED(mcActionGetVolume),
+    KIVO_NAMED(mcActionStep),
+    KIVO_NAMED(mcActionSetLooping),
+    KIVO_NAMED(mcActionGetLooping),
+    KIVO_NAMED(mcActionSetSelectionBegin),
+    KIVO_NAMED(mcActionSetSelectionDuration),
+    KIVO_NAMED(mcActionSetKeysEnabled),
+    KIVO_NAMED(mcActionGetKeysEnabled),
+    KIVO_NAMED(mcActionSetPlaySelection),
+    KIVO_NAMED(mcActionGetPlaySelection),
+    KIVO_NAMED(mcActionSetPlayEveryFrame),
+    KIVO_NAMED(mcActionGetPlayEveryFrame),
+    KIVO_NAMED(mcActionGetPlayRate),
+    KIVO_NAMED(mcActionMovieEdited),
+    KIVO_NAMED(mcActionGetSelectionBegin),
+    KIVO_NAMED(mcActionGetSelectionDuration),
+    KIVO_NAMED(mcActionShowStatusString),
+};
+
+#undef KIVO_NAMED
 
 // QuickTime's connection speeds (kDataRate...Rate), in bits per second
 // divided by 10.
@@ -35,6 +73,11 @@ const Named* Find(const Named (&table)[N], int32_t value) {
 }
 
 }  // namespace
+
+std::string ActionText(int32_t action) {
+    const Named* named = Find(kActions, action);
+    return std::to_string(action) + " (" + (named ? named->name : "an action without a name here") + ")";
+}
 
 std::string ConnectionSpeedText(int32_t speed) {
     const Named* named = Find(kConnectionSpeeds, speed);

@@ -7,6 +7,9 @@
 
 namespace kivohost {
 
+// "8 (mcActionPlay)"
+std::string ActionText(int32_t action);
+
 // A connection speed, in bits per second divided by 10:
 // "76800 (kDataRate768kbpsRate, 768 kbit/s)".
 std::string ConnectionSpeedText(int32_t speed);
