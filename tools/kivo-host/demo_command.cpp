@@ -11,12 +11,31 @@ namespace kivohost {
 
 namespace {
 
+// The first words of the output: what this runs on, and why every run prints
+// the same.
+const char kIntroduction[] =
+    "kivo-host demo: Tabrin and Movora on the simulated host and the QuickTime substitute, the stand-ins built "
+    "with kivo-host; no real host and no real QuickTime take part.\n"
+    "QuickTime's preferences are kept in a temporary folder of this run's own, made fresh and removed at the end, "
+    "so that every run starts from QuickTime's defaults.\n\n";
+
 const DemoSection kDemoSections[] = {
     {"Toolbar items (Tabrin)", RunToolbarDemo},
     {"Movies from memory and URLs, QuickTime's environment (Movora)", RunMoviesDemo},
     {"A movie player and its controller's actions (Movora)", RunMoviePlayerDemo},
     {"A picture movie track, saved and read back; QuickTime's components (Movora)", RunPictureTrackDemo},
 };
+
+bool RunSections(const DemoContext& context) {
+    context.out << kIntroduction;
+    bool allDone = true;
+    for (const DemoSection& section : kDemoSections) {
+        context.out << "== " << section.title << " ==\n\n";
+        if (!section.run(context)) allDone = false;
+        context.out << "\n";
+    }
+    return allDone;
+}
 
 }  // namespace
 
@@ -38,13 +57,7 @@ int DemoCommand(const std::vector<std::string>& arguments) {
     }
     // Absolute, so that file URLs made from it name the same place.
     DemoContext context{std::filesystem::absolute(arguments[0]), preferences.path(), std::cout};
-    bool allDone = true;
-    for (const DemoSection& section : kDemoSections) {
-        std::cout << "== " << section.title << " ==\n\n";
-        if (!section.run(context)) allDone = false;
-        std::cout << "\n";
-    }
-    return allDone ? kExitOk : kExitFailed;
+    return RunSections(context) ? kExitOk : kExitFailed;
 }
 
 }  // namespace kivohost
