@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <ostream>
+#include <string>
+
+#include "host_session.h"
 
 namespace kivohost {
 
@@ -22,6 +25,10 @@ struct DemoSection {
 };
 
 bool RunToolbarDemo(const DemoContext& context);
+
+// "PLUGIN on HOST:" and what the loaded plug-in registers, as kivo-host list
+// prints it.
+void PrintListing(const DemoContext& context, const std::string& plugin, const HostSetting& host);
 
 }  // namespace kivohost
 

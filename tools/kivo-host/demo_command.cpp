@@ -21,6 +21,7 @@ const char kIntroduction[] =
 
 const DemoSection kDemoSections[] = {
     {"Toolbar items (Tabrin)", RunToolbarDemo},
+    {"What Movora registers (Movora)", RunMovoraListingDemo},
     {"Movies from memory and URLs, QuickTime's environment (Movora)", RunMoviesDemo},
     {"A movie player and its controller's actions (Movora)", RunMoviePlayerDemo},
     {"A picture movie track, saved and read back; QuickTime's components (Movora)", RunPictureTrackDemo},

@@ -14,7 +14,7 @@ void DisposeHostMovie(void* movie) { DisposeMovie(static_cast<Movie>(movie)); }
 
 }  // namespace
 
-MediaSession::MediaSession(const DemoContext& context) : host_(HostSetting{}) {
+MediaSession::MediaSession(const DemoContext& context) : host_(setting_) {
     QTSubstituteReset();
     QTSubstituteSetPreferencesFolder(context.quickTimePreferences.string().c_str());
     simhost::SetMovieDisposer(&DisposeHostMovie);

@@ -78,8 +78,8 @@ void PrintHostsOffered(const DemoContext& context, bool& clean) {
 void PrintFullListing(const DemoContext& context, bool& clean) {
     HostSession session(kHosts[0]);
     if (!session.Load(kPlugin)) return;
-    context.out << "\n" << kPlugin << " on " << DescribeHost(kHosts[0]) << ":\n\n";
-    PrintRegistrations(context.out);
+    context.out << "\n";
+    PrintListing(context, kPlugin, kHosts[0]);
     clean = ReportAudit(kPlugin, session.Close()) && clean;
 }
 
