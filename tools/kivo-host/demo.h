@@ -4,9 +4,11 @@
 #ifndef KIVO_HOST_DEMO_H
 #define KIVO_HOST_DEMO_H
 
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "host_session.h"
 
@@ -29,6 +31,14 @@ bool RunToolbarDemo(const DemoContext& context);
 // "PLUGIN on HOST:" and what the loaded plug-in registers, as kivo-host list
 // prints it.
 void PrintListing(const DemoContext& context, const std::string& plugin, const HostSetting& host);
+
+// The system's words for an errno value: "Permission denied".
+std::string SystemReason(int errorNumber);
+// Writes bytes to a file of the demonstration: empty when they were all
+// written, else the system's reason.
+std::string WriteDemoFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+// "could not write PATH: REASON"
+void ReportWriteFailure(const DemoContext& context, const std::filesystem::path& path, const std::string& reason);
 
 }  // namespace kivohost
 

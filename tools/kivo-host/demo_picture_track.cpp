@@ -53,15 +53,51 @@ HostObject NewEditableMovie() {
     return movie;
 }
 
-bool SaveMovieFile(Movie movie, const std::string& path) {
-    std::string url = "file://" + std::string(path[0] == '/' ? "" : "/") + path;
+// The movie as one movie file, flattened by QuickTime into a handle; empty,
+// with QuickTime's error, when it could not be.
+std::vector<uint8_t> FlattenMovie(Movie movie, OSErr& error) {
+    std::vector<uint8_t> bytes;
+    Handle flattened = NewHandle(0);
+    if (flattened == nullptr) {
+        error = MemError();
+        return bytes;
+    }
     Handle reference = nullptr;
-    if (PtrToHand(url.c_str(), &reference, static_cast<Size>(url.size() + 1)) != noErr) return false;
-    Movie saved = FlattenMovieDataToDataRef(movie, flattenAddMovieToDataFork, reference, URLDataHandlerSubType, 0,
-                                            smSystemScript, createMovieFileDeleteCurFile);
-    DisposeHandle(reference);
-    if (saved == nullptr) return false;
-    DisposeMovie(saved);
+    error = PtrToHand(&flattened, &reference, static_cast<Size>(sizeof flattened));
+    if (error == noErr) {
+        Movie saved = FlattenMovieDataToDataRef(movie, flattenAddMovieToDataFork, reference, HandleDataHandlerSubType,
+                                                0, smSystemScript, 0);
+        if (saved != nullptr) {
+            bytes.assign(*flattened, *flattened + GetHandleSize(flattened));
+            DisposeMovie(saved);
+        } else {
+            error = GetMoviesError();
+        }
+        DisposeHandle(reference);
+    }
+    DisposeHandle(flattened);
+    return bytes;
+}
+
+// Saving a movie is the host's own work: no host program reaches it through
+// Movora, so here the demo does what the host does.
+bool SaveMovieFile(const DemoContext& context, Movie movie, const std::filesystem::path& path) {
+    context.out << "Saving a movie is the host's own work (its EditableMovie and FolderItem classes); no call of "
+                   "Movora's does it.\n"
+                   "Here the demo plays the host's part: QuickTime flattens the movie into memory "
+                   "(FlattenMovieDataToDataRef), the demo writes the file.\n";
+    OSErr error = noErr;
+    std::vector<uint8_t> bytes = FlattenMovie(movie, error);
+    if (error != noErr) {
+        context.out << "the movie was not saved: FlattenMovieDataToDataRef answered error " << error << "\n";
+        return false;
+    }
+    std::string reason = WriteDemoFile(path, bytes);
+    if (!reason.empty()) {
+        ReportWriteFailure(context, path, reason);
+        return false;
+    }
+    context.out << "wrote " << path.string() << " (" << bytes.size() << " bytes)\n";
     return true;
 }
 
@@ -158,9 +194,9 @@ bool RunPictureTrackDemo(const DemoContext& context) {
     std::string path = (context.outputDirectory / "demo.mov").string();
     HostObject movie = NewEditableMovie();
     bool built = BuildTrack(context, movie);
-    bool saved = built && SaveMovieFile(MovieOf(movie), path);
+    bool saved = built && SaveMovieFile(context, MovieOf(movie), path);
+    if (!built) context.out << "the movie was not saved: its track could not be made\n";
     simhost::Release(movie);
-    context.out << (saved ? "wrote " + path : std::string("the movie was not saved")) << "\n";
     if (saved) ReopenFromString(context, path);
     WalkComponents(context);
     if (saved) WriteContactSheet(context, path);
