@@ -15,8 +15,10 @@
 namespace kivohost {
 
 struct DemoContext {
-    std::filesystem::path outputDirectory;       // exists
-    std::filesystem::path quickTimePreferences;  // this run's own, empty when the run starts
+    std::filesystem::path outputDirectory;  // exists
+    // This run's own, empty when the run starts: QuickTime's preferences, and
+    // files an outside program makes before the demo writes them out.
+    std::filesystem::path temporaryFolder;
     std::ostream& out;
 };
 

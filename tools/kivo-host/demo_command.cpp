@@ -51,13 +51,13 @@ int DemoCommand(const std::vector<std::string>& arguments) {
         std::cerr << "kivo-host: cannot make " << arguments[0] << ": " << error.message() << "\n";
         return kExitFailed;
     }
-    TemporaryFolder preferences("kivo-host-demo-");
-    if (preferences.path().empty()) {
-        std::cerr << "kivo-host: no folder for QuickTime's preferences: " << preferences.error() << "\n";
+    TemporaryFolder temporary("kivo-host-demo-");
+    if (temporary.path().empty()) {
+        std::cerr << "kivo-host: no folder for QuickTime's preferences: " << temporary.error() << "\n";
         return kExitFailed;
     }
     // Absolute, so that file URLs made from it name the same place.
-    DemoContext context{std::filesystem::absolute(arguments[0]), preferences.path(), std::cout};
+    DemoContext context{std::filesystem::absolute(arguments[0]), temporary.path(), std::cout};
     return RunSections(context) ? kExitOk : kExitFailed;
 }
 

@@ -16,7 +16,7 @@ void DisposeHostMovie(void* movie) { DisposeMovie(static_cast<Movie>(movie)); }
 
 MediaSession::MediaSession(const DemoContext& context) : host_(setting_) {
     QTSubstituteReset();
-    QTSubstituteSetPreferencesFolder(context.quickTimePreferences.string().c_str());
+    QTSubstituteSetPreferencesFolder(context.temporaryFolder.string().c_str());
     simhost::SetMovieDisposer(&DisposeHostMovie);
     loaded_ = host_.Load("Movora");
     if (!loaded_) context.out << "Movora could not be loaded\n";

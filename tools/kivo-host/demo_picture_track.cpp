@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 #include "demo_media.h"
 #include "demo_sheet.h"
@@ -18,6 +21,9 @@ using simhost::Value;
 const int kWidth = 160, kHeight = 120;
 const int kFrames = 30;
 const double kFrameDuration = 0.1;  // ten pictures a second: three seconds
+#ifndef _WIN32
+const int kShellCannotFind = 127;  // the shell's status for a command it cannot find
+#endif
 
 // A ball travelling across a gradient, and the frame's number.
 HostObject DrawFrame(int frame) {
@@ -169,20 +175,37 @@ void WalkComponents(const DemoContext& context) {
     simhost::Release(info);
 }
 
-// The frames as an outside decoder reads them, six to a row.
-void WriteContactSheet(const DemoContext& context, const std::string& movie) {
+// The frames as an outside decoder reads them, six to a row: ffmpeg makes
+// the sheet in the run's temporary folder, and the demo writes it out, so
+// that a failed write names the system's reason. False when it failed.
+bool WriteContactSheet(const DemoContext& context, const std::string& movie) {
 #ifdef _WIN32
     (void)movie;
     context.out << "\n(contact sheet: made by the linux-i686 demo, with ffmpeg)\n";
+    return true;
 #else
-    std::string sheet = (context.outputDirectory / "contact-sheet.png").string();
-    std::string command =
-        "ffmpeg -v error -y -i '" + movie + "' -vf tile=6x5:padding=4:color=white -frames:v 1 '" + sheet + "' 2>&1";
+    const std::filesystem::path made = context.temporaryFolder / "contact-sheet.png";
+    const std::filesystem::path sheet = context.outputDirectory / "contact-sheet.png";
+    std::string command = "ffmpeg -v error -y -i '" + movie + "' -vf tile=6x5:padding=4:color=white -frames:v 1 '" +
+                          made.string() + "' 2>&1";
+    context.out << "\n" << std::flush;  // ffmpeg's messages come after what is printed so far
     int status = std::system(command.c_str());
-    context.out << "\n"
-                << (status == 0 ? "wrote " + sheet + " (the frames as ffmpeg decodes them)"
-                                : std::string("no contact sheet: ffmpeg is not at hand"))
-                << "\n";
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) == kShellCannotFind) {
+        context.out << "no contact sheet: ffmpeg is not at hand\n";
+        return true;
+    }
+    if (status != 0) {
+        context.out << "could not make " << sheet.string() << ": ffmpeg failed with status " << WEXITSTATUS(status)
+                    << ", as it says above\n";
+        return false;
+    }
+    std::string reason = WriteDemoFile(sheet, ReadFile(made.string()));
+    if (!reason.empty()) {
+        ReportWriteFailure(context, sheet, reason);
+        return false;
+    }
+    context.out << "wrote " << sheet.string() << " (the frames as ffmpeg decodes them)\n";
+    return true;
 #endif
 }
 
@@ -199,8 +222,8 @@ bool RunPictureTrackDemo(const DemoContext& context) {
     simhost::Release(movie);
     if (saved) ReopenFromString(context, path);
     WalkComponents(context);
-    if (saved) WriteContactSheet(context, path);
-    return session.Close(context) && saved;
+    bool sheetWritten = !saved || WriteContactSheet(context, path);
+    return session.Close(context) && saved && sheetWritten;
 }
 
 }  // namespace kivohost
