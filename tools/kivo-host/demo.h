@@ -4,13 +4,21 @@
 #ifndef KIVO_HOST_DEMO_H
 #define KIVO_HOST_DEMO_H
 
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
+#include <string>
+#include <vector>
+
+#include "host_session.h"
 
 namespace kivohost {
 
 struct DemoContext {
     std::filesystem::path outputDirectory;  // exists
+    // This run's own, empty when the run starts: QuickTime's preferences, and
+    // files an outside program makes before the demo writes them out.
+    std::filesystem::path temporaryFolder;
     std::ostream& out;
 };
 
@@ -21,6 +29,18 @@ struct DemoSection {
 };
 
 bool RunToolbarDemo(const DemoContext& context);
+
+// "PLUGIN on HOST:" and what the loaded plug-in registers, as kivo-host list
+// prints it.
+void PrintListing(const DemoContext& context, const std::string& plugin, const HostSetting& host);
+
+// The system's words for an errno value: "Permission denied".
+std::string SystemReason(int errorNumber);
+// Writes bytes to a file of the demonstration: empty when they were all
+// written, else the system's reason.
+std::string WriteDemoFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+// "could not write PATH: REASON"
+void ReportWriteFailure(const DemoContext& context, const std::filesystem::path& path, const std::string& reason);
 
 }  // namespace kivohost
 

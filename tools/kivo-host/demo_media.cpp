@@ -14,10 +14,9 @@ void DisposeHostMovie(void* movie) { DisposeMovie(static_cast<Movie>(movie)); }
 
 }  // namespace
 
-MediaSession::MediaSession(const DemoContext& context) : host_(HostSetting{}) {
+MediaSession::MediaSession(const DemoContext& context) : host_(setting_) {
     QTSubstituteReset();
-    std::string preferences = (context.outputDirectory / "quicktime-preferences").string();
-    QTSubstituteSetPreferencesFolder(preferences.c_str());
+    QTSubstituteSetPreferencesFolder(context.temporaryFolder.string().c_str());
     simhost::SetMovieDisposer(&DisposeHostMovie);
     loaded_ = host_.Load("Movora");
     if (!loaded_) context.out << "Movora could not be loaded\n";

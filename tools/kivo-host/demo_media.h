@@ -15,16 +15,18 @@ namespace kivohost {
 
 // A host with Movora loaded; QuickTime is this program's own (it links
 // QuickTime.qts, as a host with movie support has it loaded), with its
-// preferences kept in the output directory.
+// preferences kept in the run's own temporary folder.
 class MediaSession {
 public:
     explicit MediaSession(const DemoContext& context);
     ~MediaSession();
     bool loaded() const { return loaded_; }
+    const HostSetting& host() const { return setting_; }
     // Unloads Movora and reports the audit and what QuickTime still holds.
     bool Close(const DemoContext& context);
 
 private:
+    HostSetting setting_;
     HostSession host_;
     bool loaded_ = false;
     bool closed_ = false;
@@ -37,6 +39,7 @@ std::vector<uint8_t> ReadFile(const std::string& path);
 // "7.6.8" from Gestalt's 0x07608000
 std::string QuickTimeVersionText(int32_t version);
 
+bool RunMovoraListingDemo(const DemoContext& context);
 bool RunMoviesDemo(const DemoContext& context);
 bool RunMoviePlayerDemo(const DemoContext& context);
 bool RunPictureTrackDemo(const DemoContext& context);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "demo_media.h"
+#include "demo_quicktime_names.h"
 #include "qt_substitute_control.h"
 
 namespace kivohost {
@@ -26,9 +27,7 @@ uint8_t KIVO_CALL OnStatus(HostObject /*filter*/, HostString message, int32_t fl
 
 uint8_t KIVO_CALL OnAction(HostObject /*filter*/, int32_t action, HostObject /*parameter*/) {
     if (g_actionsShown++ < kActionsToShow) {
-        char line[96];
-        std::snprintf(line, sizeof line, "  MoviePlayerActionFilterZVK.Action: action %d\n", action);
-        g_context->out << line;
+        g_context->out << "  MoviePlayerActionFilterZVK.Action: action " << ActionText(action) << "\n";
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "demo_media.h"
+#include "demo_quicktime_names.h"
 #include "qt_substitute_control.h"
 
 namespace kivohost {
@@ -12,6 +13,8 @@ namespace {
 using simhost::Value;
 
 const char kFixture[] = "animation-with-sound.mov";
+// One of QuickTime's connection speeds, in bits per second divided by 10.
+const int32_t kDataRate768kbpsRate = 76800;
 
 void Report(const DemoContext& context, const char* opener, HostObject movie) {
     char line[160];
@@ -77,11 +80,11 @@ void ShowEnvironment(const DemoContext& context) {
     context.out << line;
 
     int32_t before = CallMethod("QuickTimeGetUsersConnectionSpeedZVK").integer;
-    bool stored = CallMethod("QuickTimeSetUsersConnectionSpeedZVK", {Value::Int(768000)}).boolean;
+    bool stored = CallMethod("QuickTimeSetUsersConnectionSpeedZVK", {Value::Int(kDataRate768kbpsRate)}).boolean;
     int32_t after = CallMethod("QuickTimeGetUsersConnectionSpeedZVK").integer;
-    std::snprintf(line, sizeof line, "Connection speed: %d, set to 768000 (%s), read back %d\n", before,
-                  stored ? "stored" : "not stored", after);
-    context.out << line;
+    context.out << "Connection speed: " << ConnectionSpeedText(before) << ", set to "
+                << ConnectionSpeedText(kDataRate768kbpsRate) << ": " << (stored ? "stored" : "not stored")
+                << ", read back " << ConnectionSpeedText(after) << "\n";
     std::snprintf(line, sizeof line, "Last QuickTime error: %d\n", CallMethod("LastQuickTimeErrorZVK").integer);
     context.out << line;
 }

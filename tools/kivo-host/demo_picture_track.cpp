@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 #include "demo_media.h"
 #include "demo_sheet.h"
@@ -18,6 +21,9 @@ using simhost::Value;
 const int kWidth = 160, kHeight = 120;
 const int kFrames = 30;
 const double kFrameDuration = 0.1;  // ten pictures a second: three seconds
+#ifndef _WIN32
+const int kShellCannotFind = 127;  // the shell's status for a command it cannot find
+#endif
 
 // A ball travelling across a gradient, and the frame's number.
 HostObject DrawFrame(int frame) {
@@ -53,15 +59,51 @@ HostObject NewEditableMovie() {
     return movie;
 }
 
-bool SaveMovieFile(Movie movie, const std::string& path) {
-    std::string url = "file://" + std::string(path[0] == '/' ? "" : "/") + path;
+// The movie as one movie file, flattened by QuickTime into a handle; empty,
+// with QuickTime's error, when it could not be.
+std::vector<uint8_t> FlattenMovie(Movie movie, OSErr& error) {
+    std::vector<uint8_t> bytes;
+    Handle flattened = NewHandle(0);
+    if (flattened == nullptr) {
+        error = MemError();
+        return bytes;
+    }
     Handle reference = nullptr;
-    if (PtrToHand(url.c_str(), &reference, static_cast<Size>(url.size() + 1)) != noErr) return false;
-    Movie saved = FlattenMovieDataToDataRef(movie, flattenAddMovieToDataFork, reference, URLDataHandlerSubType, 0,
-                                            smSystemScript, createMovieFileDeleteCurFile);
-    DisposeHandle(reference);
-    if (saved == nullptr) return false;
-    DisposeMovie(saved);
+    error = PtrToHand(&flattened, &reference, static_cast<Size>(sizeof flattened));
+    if (error == noErr) {
+        Movie saved = FlattenMovieDataToDataRef(movie, flattenAddMovieToDataFork, reference, HandleDataHandlerSubType,
+                                                0, smSystemScript, 0);
+        if (saved != nullptr) {
+            bytes.assign(*flattened, *flattened + GetHandleSize(flattened));
+            DisposeMovie(saved);
+        } else {
+            error = GetMoviesError();
+        }
+        DisposeHandle(reference);
+    }
+    DisposeHandle(flattened);
+    return bytes;
+}
+
+// Saving a movie is the host's own work: no host program reaches it through
+// Movora, so here the demo does what the host does.
+bool SaveMovieFile(const DemoContext& context, Movie movie, const std::filesystem::path& path) {
+    context.out << "Saving a movie is the host's own work (its EditableMovie and FolderItem classes); no call of "
+                   "Movora's does it.\n"
+                   "Here the demo plays the host's part: QuickTime flattens the movie into memory "
+                   "(FlattenMovieDataToDataRef), the demo writes the file.\n";
+    OSErr error = noErr;
+    std::vector<uint8_t> bytes = FlattenMovie(movie, error);
+    if (error != noErr) {
+        context.out << "the movie was not saved: FlattenMovieDataToDataRef answered error " << error << "\n";
+        return false;
+    }
+    std::string reason = WriteDemoFile(path, bytes);
+    if (!reason.empty()) {
+        ReportWriteFailure(context, path, reason);
+        return false;
+    }
+    context.out << "wrote " << path.string() << " (" << bytes.size() << " bytes)\n";
     return true;
 }
 
@@ -133,20 +175,37 @@ void WalkComponents(const DemoContext& context) {
     simhost::Release(info);
 }
 
-// The frames as an outside decoder reads them, six to a row.
-void WriteContactSheet(const DemoContext& context, const std::string& movie) {
+// The frames as an outside decoder reads them, six to a row: ffmpeg makes
+// the sheet in the run's temporary folder, and the demo writes it out, so
+// that a failed write names the system's reason. False when it failed.
+bool WriteContactSheet(const DemoContext& context, const std::string& movie) {
 #ifdef _WIN32
     (void)movie;
     context.out << "\n(contact sheet: made by the linux-i686 demo, with ffmpeg)\n";
+    return true;
 #else
-    std::string sheet = (context.outputDirectory / "contact-sheet.png").string();
-    std::string command =
-        "ffmpeg -v error -y -i '" + movie + "' -vf tile=6x5:padding=4:color=white -frames:v 1 '" + sheet + "' 2>&1";
+    const std::filesystem::path made = context.temporaryFolder / "contact-sheet.png";
+    const std::filesystem::path sheet = context.outputDirectory / "contact-sheet.png";
+    std::string command = "ffmpeg -v error -y -i '" + movie + "' -vf tile=6x5:padding=4:color=white -frames:v 1 '" +
+                          made.string() + "' 2>&1";
+    context.out << "\n" << std::flush;  // ffmpeg's messages come after what is printed so far
     int status = std::system(command.c_str());
-    context.out << "\n"
-                << (status == 0 ? "wrote " + sheet + " (the frames as ffmpeg decodes them)"
-                                : std::string("no contact sheet: ffmpeg is not at hand"))
-                << "\n";
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) == kShellCannotFind) {
+        context.out << "no contact sheet: ffmpeg is not at hand\n";
+        return true;
+    }
+    if (status != 0) {
+        context.out << "could not make " << sheet.string() << ": ffmpeg failed with status " << WEXITSTATUS(status)
+                    << ", as it says above\n";
+        return false;
+    }
+    std::string reason = WriteDemoFile(sheet, ReadFile(made.string()));
+    if (!reason.empty()) {
+        ReportWriteFailure(context, sheet, reason);
+        return false;
+    }
+    context.out << "wrote " << sheet.string() << " (the frames as ffmpeg decodes them)\n";
+    return true;
 #endif
 }
 
@@ -158,13 +217,13 @@ bool RunPictureTrackDemo(const DemoContext& context) {
     std::string path = (context.outputDirectory / "demo.mov").string();
     HostObject movie = NewEditableMovie();
     bool built = BuildTrack(context, movie);
-    bool saved = built && SaveMovieFile(MovieOf(movie), path);
+    bool saved = built && SaveMovieFile(context, MovieOf(movie), path);
+    if (!built) context.out << "the movie was not saved: its track could not be made\n";
     simhost::Release(movie);
-    context.out << (saved ? "wrote " + path : std::string("the movie was not saved")) << "\n";
     if (saved) ReopenFromString(context, path);
     WalkComponents(context);
-    if (saved) WriteContactSheet(context, path);
-    return session.Close(context) && saved;
+    bool sheetWritten = !saved || WriteContactSheet(context, path);
+    return session.Close(context) && saved && sheetWritten;
 }
 
 }  // namespace kivohost

@@ -1,5 +1,8 @@
 #include "demo_sheet.h"
 
+#include <cerrno>
+
+#include "demo.h"
 #include "host_entries.h"
 #include "simulated_host.h"
 
@@ -64,6 +67,13 @@ void DemoSheet::FrameAround(const HostRect& r, uint32_t colour) {
     Fill(r.top, r.right, r.bottom, r.right + 1, colour);
 }
 
-bool DemoSheet::SavePng(const std::string& path) const { return simhost::WritePng(simhost::ReadPixels(window_), path); }
+std::string DemoSheet::SavePng(const std::string& path) const {
+    simhost::Pixels pixels = simhost::ReadPixels(window_);
+    errno = 0;
+    if (simhost::WritePng(pixels, path)) return "";
+    // The PNG writer opens the file with fopen and gives up there, leaving
+    // fopen's reason in errno.
+    return errno != 0 ? SystemReason(errno) : "the picture could not be made into a PNG";
+}
 
 }  // namespace kivohost

@@ -30,7 +30,8 @@ public:
     // draws beyond its own bounds can be seen as such.
     void FrameAround(const HostRect& bounds, uint32_t colour);
 
-    bool SavePng(const std::string& path) const;
+    // Empty when the PNG file was written, else the system's reason.
+    std::string SavePng(const std::string& path) const;
 
 private:
     void Fill(int top, int left, int bottom, int right, uint32_t colour);

@@ -78,8 +78,8 @@ void PrintHostsOffered(const DemoContext& context, bool& clean) {
 void PrintFullListing(const DemoContext& context, bool& clean) {
     HostSession session(kHosts[0]);
     if (!session.Load(kPlugin)) return;
-    context.out << "\n" << kPlugin << " on " << DescribeHost(kHosts[0]) << ":\n\n";
-    PrintRegistrations(context.out);
+    context.out << "\n";
+    PrintListing(context, kPlugin, kHosts[0]);
     clean = ReportAudit(kPlugin, session.Close()) && clean;
 }
 
@@ -153,18 +153,19 @@ void DrawToolbarItems(const DemoContext& context, bool& clean) {
     const std::string path = (context.outputDirectory / "toolbar-items.png").string();
     const std::vector<Cell> cells = LayOut();
     const int width = 2 * kMargin + kCellsPerRow * kCellWidth, height = kMargin + (cells.back().row + 1) * kRowHeight;
-    bool written = false;
+    std::string reason;
     {
         DemoSheet sheet(width, height);
         HostObject image = simhost::NewPicture(PlayIcon(kItemSize, kItemSize - 14), 1);
         DrawItemKinds(sheet, cells, image);
         simhost::Release(image);
-        written = sheet.SavePng(path);
+        reason = sheet.SavePng(path);
     }
-    if (written) {
-        context.out << "\nwrote " << path << " (" << width << " x " << height << "): every kind of toolbar item\n";
+    context.out << "\n";
+    if (reason.empty()) {
+        context.out << "wrote " << path << " (" << width << " x " << height << "): every kind of toolbar item\n";
     } else {
-        context.out << "\ncould not write " << path << "\n";
+        ReportWriteFailure(context, path, reason);
         clean = false;
     }
     clean = ReportAudit("toolbar items", session.Close()) && clean;
