@@ -38,7 +38,9 @@ HostSession::HostSession(const HostSetting& setting) {
 
 HostSession::~HostSession() { Close(); }
 
-bool HostSession::Load(const std::string& nameOrPath) { return library_.Load(PluginPath(nameOrPath)); }
+bool HostSession::Load(const std::string& nameOrPath) {
+    return static_cast<bool>(library_.Load(PluginPath(nameOrPath)));
+}
 
 std::vector<std::string> HostSession::Close() {
     if (!library_.Loaded()) return {};
