@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "load_failure.h"
 #include "simulated_host.h"
 
 namespace kivohost {
@@ -39,7 +40,10 @@ HostSession::HostSession(const HostSetting& setting) {
 HostSession::~HostSession() { Close(); }
 
 bool HostSession::Load(const std::string& nameOrPath) {
-    return static_cast<bool>(library_.Load(PluginPath(nameOrPath)));
+    std::string path = PluginPath(nameOrPath);
+    simhost::LoadResult result = library_.Load(path);
+    failure_ = result ? "" : "cannot load \"" + path + "\": " + WhyNotLoaded(path, result);
+    return static_cast<bool>(result);
 }
 
 std::vector<std::string> HostSession::Close() {

@@ -32,12 +32,15 @@ public:
     HostSession& operator=(const HostSession&) = delete;
 
     bool Load(const std::string& nameOrPath);
+    // After a failed Load: 'cannot load "PATH": REASON'; empty after one that succeeded.
+    const std::string& LoadFailure() const { return failure_; }
     // Unloads the plug-in and answers what the host's audit found wrong
     // (leaked or over-released references); empty when all is well.
     std::vector<std::string> Close();
 
 private:
     simhost::PluginLibrary library_;
+    std::string failure_;
 };
 
 // Prints audit findings on stderr; true when there were none.

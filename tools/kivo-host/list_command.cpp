@@ -48,7 +48,7 @@ int ListCommand(const std::vector<std::string>& arguments) {
     }
     HostSession session(request.host);
     if (!session.Load(request.plugin)) {
-        std::cerr << "kivo-host: cannot load " << PluginPath(request.plugin) << " as a plug-in\n";
+        std::cerr << "kivo-host: " << session.LoadFailure() << "\n";
         return kExitFailed;
     }
     std::cout << request.plugin << " on " << DescribeHost(request.host) << ", interface version "
