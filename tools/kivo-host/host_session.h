@@ -21,7 +21,9 @@ std::string FormatVersion(double version);
 // 1.0, 0.5, 2008.01: with a point, as the host prints numbers.
 std::string FormatReal(double value);
 
-// A plug-in name ("Tabrin") beside this program, or a path as given.
+// The library a user means: a known plug-in's name ("Tabrin") is the one
+// beside this program; anything else is a file, a name without a folder one
+// in the current folder. Made absolute.
 std::string PluginPath(const std::string& nameOrPath);
 
 class HostSession {
