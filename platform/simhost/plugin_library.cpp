@@ -20,24 +20,56 @@ std::string PluginLibrary::PathOf(const std::string& pluginName) {
 #endif
 }
 
-bool PluginLibrary::Load(const std::string& path, HostEntryResolver resolver) {
-    Unload();
+namespace {
+
 #ifdef _WIN32
-    handle_ = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
-#else
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+// "error 193: %1 is not a valid Win32 application."
+std::string WindowsErrorText(DWORD code) {
+    char* text = nullptr;
+    DWORD length =
+        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message(text != nullptr ? text : "", length);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+        message.pop_back();
+    return "error " + std::to_string(code) + (message.empty() ? "" : ": " + message);
+}
 #endif
-    if (handle_ == nullptr) return false;
+
+void* OpenLibrary(const std::string& path, std::string& loaderMessage) {
+#ifdef _WIN32
+    void* handle = reinterpret_cast<void*>(LoadLibraryA(path.c_str()));
+    if (handle == nullptr) loaderMessage = WindowsErrorText(GetLastError());
+#else
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* error = dlerror();
+        loaderMessage = error != nullptr ? error : "";
+    }
+#endif
+    return handle;
+}
+
+}  // namespace
+
+LoadResult PluginLibrary::Load(const std::string& path, HostEntryResolver resolver) {
+    Unload();
+    LoadResult result;
+    handle_ = OpenLibrary(path, result.loaderMessage);
+    if (handle_ == nullptr) return result;
     RouteGdiCallsThroughLedger(handle_);
     auto main = reinterpret_cast<KIVOPluginMainFunction>(Symbol("KIVOPluginMain"));
     if (main == nullptr) {
         Unload();
-        return false;
+        result.outcome = LoadResult::kNoEntryPoint;
+        return result;
     }
     BeginLoading(handle_);
     main(resolver != nullptr ? resolver : Resolver());
     BeginLoading(nullptr);
-    return true;
+    result.outcome = LoadResult::kLoaded;
+    return result;
 }
 
 void PluginLibrary::Unload() {

@@ -9,6 +9,15 @@
 
 namespace simhost {
 
+// What became of a load: true only when the entry point ran.
+struct LoadResult {
+    enum Outcome { kLoaded, kNotLoaded, kNoEntryPoint };
+    Outcome outcome = kNotLoaded;
+    std::string loaderMessage;  // kNotLoaded: the system loader's own words (dlerror, the Windows error text)
+
+    explicit operator bool() const { return outcome == kLoaded; }
+};
+
 class PluginLibrary {
 public:
     PluginLibrary() = default;
@@ -17,9 +26,9 @@ public:
     PluginLibrary& operator=(const PluginLibrary&) = delete;
 
     // Loads the library and calls KIVOPluginMain with the given resolver
-    // (the simulated host's when null). False when it cannot be loaded or
-    // has no entry point.
-    bool Load(const std::string& path, HostEntryResolver resolver = nullptr);
+    // (the simulated host's when null). A library without the entry point
+    // is unloaded again.
+    LoadResult Load(const std::string& path, HostEntryResolver resolver = nullptr);
     // Unloading drops the library's state, so that the next load starts as
     // a fresh process would.
     void Unload();

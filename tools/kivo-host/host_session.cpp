@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
+#include "load_failure.h"
 #include "simulated_host.h"
 
 namespace kivohost {
@@ -25,9 +27,21 @@ std::string DescribeHost(const HostSetting& setting) {
            (setting.inRuntime ? " in a built application" : " in the development environment");
 }
 
+namespace {
+
+// The plug-ins a bare name means: the ones built beside kivo-host.
+const char* const kPluginsBesideProgram[] = {"Tabrin", "Movora"};
+
+}  // namespace
+
 std::string PluginPath(const std::string& nameOrPath) {
-    if (nameOrPath.find_first_of("/\\.") != std::string::npos) return nameOrPath;
-    return simhost::PluginLibrary::PathOf(nameOrPath);
+    for (const char* plugin : kPluginsBesideProgram)
+        if (nameOrPath == plugin) return simhost::PluginLibrary::PathOf(nameOrPath);
+    // Absolute, so that the loader neither searches its library path for a
+    // bare name nor prefers a library of that name beside the program.
+    std::error_code error;
+    std::filesystem::path file = std::filesystem::absolute(nameOrPath, error);
+    return error ? nameOrPath : file.string();
 }
 
 HostSession::HostSession(const HostSetting& setting) {
@@ -38,7 +52,12 @@ HostSession::HostSession(const HostSetting& setting) {
 
 HostSession::~HostSession() { Close(); }
 
-bool HostSession::Load(const std::string& nameOrPath) { return library_.Load(PluginPath(nameOrPath)); }
+bool HostSession::Load(const std::string& nameOrPath) {
+    std::string path = PluginPath(nameOrPath);
+    simhost::LoadResult result = library_.Load(path);
+    failure_ = result ? "" : "cannot load \"" + path + "\": " + WhyNotLoaded(path, result);
+    return static_cast<bool>(result);
+}
 
 std::vector<std::string> HostSession::Close() {
     if (!library_.Loaded()) return {};

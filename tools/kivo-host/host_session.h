@@ -21,7 +21,9 @@ std::string FormatVersion(double version);
 // 1.0, 0.5, 2008.01: with a point, as the host prints numbers.
 std::string FormatReal(double value);
 
-// A plug-in name ("Tabrin") beside this program, or a path as given.
+// The library a user means: a known plug-in's name ("Tabrin") is the one
+// beside this program; anything else is a file, a name without a folder one
+// in the current folder. Made absolute.
 std::string PluginPath(const std::string& nameOrPath);
 
 class HostSession {
@@ -32,12 +34,15 @@ public:
     HostSession& operator=(const HostSession&) = delete;
 
     bool Load(const std::string& nameOrPath);
+    // After a failed Load: 'cannot load "PATH": REASON'; empty after one that succeeded.
+    const std::string& LoadFailure() const { return failure_; }
     // Unloads the plug-in and answers what the host's audit found wrong
     // (leaked or over-released references); empty when all is well.
     std::vector<std::string> Close();
 
 private:
     simhost::PluginLibrary library_;
+    std::string failure_;
 };
 
 // Prints audit findings on stderr; true when there were none.

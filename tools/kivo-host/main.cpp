@@ -24,25 +24,45 @@ const Subcommand kSubcommands[] = {
      kivohost::ReferenceCommand},
 };
 
-int Usage() {
-    std::cerr << "usage: kivo-host SUBCOMMAND ...\n";
-    for (const Subcommand& command : kSubcommands) std::cerr << "  kivo-host " << command.usage << "\n";
-    std::cerr << "PLUGIN is a name (Tabrin, Movora) found beside kivo-host, or a path.\n"
-                 "--version sets the host version (default 2019.03); --runtime runs as a built\n"
-                 "application instead of the development environment.\n";
+const char* const kHelpWords[] = {"--help", "-h", "help"};
+
+void PrintUsage(std::ostream& out) {
+    out << "usage: kivo-host SUBCOMMAND ...\n";
+    for (const Subcommand& command : kSubcommands) out << "  kivo-host " << command.usage << "\n";
+    out << "  kivo-host --help                                  this text, also -h and help\n"
+           "PLUGIN is Tabrin or Movora, found beside kivo-host, or a library file; a file\n"
+           "name without a folder is looked for in the current folder.\n"
+           "--version sets the host version, a decimal number such as 5.9 or 2008.01\n"
+           "(default 2019.03); --runtime runs as a built application instead of the\n"
+           "development environment.\n";
+}
+
+int UsageError(const std::string& problem) {
+    std::cerr << "kivo-host: " << problem << "\n";
+    PrintUsage(std::cerr);
     return kivohost::kExitUsage;
+}
+
+bool IsHelpWord(const std::string& word) {
+    for (const char* help : kHelpWords)
+        if (word == help) return true;
+    return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return Usage();
+    if (argc < 2) return UsageError("no SUBCOMMAND given");
     const std::string name = argv[1];
+    if (IsHelpWord(name)) {
+        PrintUsage(std::cout);
+        return kivohost::kExitOk;
+    }
     for (const Subcommand& command : kSubcommands) {
         if (name != command.name) continue;
         // The host application's executable carries the toolbar bitmaps.
         simhost::RegisterExecutableBitmaps();
         return command.run(std::vector<std::string>(argv + 2, argv + argc));
     }
-    return Usage();
+    return UsageError("unknown subcommand \"" + name + "\"");
 }
