@@ -485,7 +485,9 @@ int32_t AddTrack(Program& program, HostObject f, const std::vector<HostObject>& 
         failed = program.GetInteger(track, "Lasterror");
     }
     program.Call(track, "Close");
-    if (failed == 0) EXPECT_TRUE(SaveMovieFile(static_cast<Movie>(simhost::QuickTimeMovieOf(target)), savedPath));
+    if (failed == 0) {
+        EXPECT_TRUE(SaveMovieFile(static_cast<Movie>(simhost::QuickTimeMovieOf(target)), savedPath));
+    }
     return failed;
 }
 

@@ -34,8 +34,6 @@ bool RunToolbarDemo(const DemoContext& context);
 // prints it.
 void PrintListing(const DemoContext& context, const std::string& plugin, const HostSetting& host);
 
-// The system's words for an errno value: "Permission denied".
-std::string SystemReason(int errorNumber);
 // Writes bytes to a file of the demonstration: empty when they were all
 // written, else the system's reason.
 std::string WriteDemoFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);

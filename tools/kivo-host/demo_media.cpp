@@ -19,7 +19,7 @@ MediaSession::MediaSession(const DemoContext& context) : host_(setting_) {
     QTSubstituteSetPreferencesFolder(context.temporaryFolder.string().c_str());
     simhost::SetMovieDisposer(&DisposeHostMovie);
     loaded_ = host_.Load("Movora");
-    if (!loaded_) context.out << "Movora could not be loaded\n";
+    if (!loaded_) context.out << host_.LoadFailure() << "\n";
 }
 
 MediaSession::~MediaSession() {

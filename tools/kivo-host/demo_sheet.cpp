@@ -4,6 +4,7 @@
 
 #include "demo.h"
 #include "host_entries.h"
+#include "output_file.h"
 #include "simulated_host.h"
 
 namespace kivohost {

@@ -66,7 +66,7 @@ void PrintHostsOffered(const DemoContext& context, bool& clean) {
     for (const HostSetting& host : kHosts) {
         HostSession session(host);
         if (!session.Load(kPlugin)) {
-            context.out << "  " << DescribeHost(host) << ": cannot load " << PluginPath(kPlugin) << "\n";
+            context.out << "  " << DescribeHost(host) << ": " << session.LoadFailure() << "\n";
             clean = false;
             continue;
         }

@@ -3,12 +3,11 @@
 // current host loads it. Nothing is written when the reference's own words
 // and the registrations disagree.
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "commands.h"
+#include "output_file.h"
 #include "reference_catalogue.h"
 #include "reference_model.h"
 #include "reference_writer.h"
@@ -61,20 +60,17 @@ void Render(std::ostream& out, const std::string& path, const Document& document
     }
 }
 
-// Binary, so that the file is the same on every build machine.
 bool WriteTo(const std::string& path, const Document& document) {
+    std::ostringstream text;
+    Render(text, path, document);
     if (path == "-") {
-        Render(std::cout, path, document);
+        std::cout << text.str();
         return static_cast<bool>(std::cout.flush());
     }
-    errno = 0;
-    std::ofstream file(path, std::ios::binary);
-    if (file) Render(file, path, document);
-    file.close();
-    if (file) return true;
-    std::cerr << "kivo-host reference: cannot write " << path << ": "
-              << (errno != 0 ? std::strerror(errno) : "the write failed") << "\n";
-    return false;
+    // Bytes as they are, so that the file is the same on every build machine.
+    std::string reason = WriteWholeFile(path, text.str().data(), text.str().size());
+    if (!reason.empty()) std::cerr << "kivo-host reference: cannot write " << path << ": " << reason << "\n";
+    return reason.empty();
 }
 
 }  // namespace

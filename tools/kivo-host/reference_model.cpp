@@ -165,7 +165,7 @@ bool ReadPlugin(const std::string& plugin, const HostSetting& host, PluginEntry&
     entry = PluginEntry{plugin, DescribeHost(host), {}};
     HostSession session(host);
     if (!session.Load(plugin)) {
-        problems.push_back("cannot load " + PluginPath(plugin) + " as a plug-in");
+        problems.push_back(session.LoadFailure());
         return false;
     }
     std::vector<std::string> found;
