@@ -20,7 +20,9 @@ const Subcommand kSubcommands[] = {
      kivohost::ListCommand},
     {"demo", "demo OUTDIR                             run the demonstration, leaving pictures in OUTDIR",
      kivohost::DemoCommand},
-    {"reference", "reference OUTFILE                       write the reference for host programmers to OUTFILE",
+    {"reference",
+     "reference OUTFILE...                    write the reference for host programmers to each OUTFILE\n"
+     "                                                    (Markdown; a .html name: one HTML page; -: stdout)",
      kivohost::ReferenceCommand},
 };
 

@@ -94,7 +94,8 @@ int ReferenceCommand(const std::vector<std::string>& arguments) {
     std::ostream& summary =
         std::find(arguments.begin(), arguments.end(), "-") != arguments.end() ? std::cerr : std::cout;
     summary << "wrote";
-    for (const std::string& path : arguments) summary << (&path == &arguments.front() ? " " : ", ") << path;
+    for (const std::string& path : arguments)
+        summary << (&path == &arguments.front() ? " " : ", ") << (path == "-" ? "standard output" : path);
     summary << ":";
     for (const PluginEntry& plugin : plugins)
         summary << (&plugin == &plugins.front() ? " " : ", ") << plugin.plugin << " " << DeclarationCount(plugin)
