@@ -1,6 +1,7 @@
 // Graphics objects and pictures: the host entries that set text styles,
 // measure and draw strings, and draw pictures into device contexts.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "host_entries.h"
@@ -123,7 +124,7 @@ Pixels ReadPixels(HostObject graphics) {
     return out;
 }
 
-bool WritePng(const Pixels& pixels, const std::string& path) {
+std::vector<uint8_t> EncodePng(const Pixels& pixels) {
     std::vector<unsigned char> rgba(pixels.argb.size() * 4);
     for (size_t i = 0; i < pixels.argb.size(); ++i) {
         uint32_t p = pixels.argb[i];
@@ -132,7 +133,24 @@ bool WritePng(const Pixels& pixels, const std::string& path) {
         rgba[i * 4 + 2] = p & 0xFF;
         rgba[i * 4 + 3] = (p >> 24) & 0xFF;
     }
-    return stbi_write_png(path.c_str(), pixels.width, pixels.height, 4, rgba.data(), pixels.width * 4) != 0;
+    std::vector<uint8_t> png;
+    auto append = [](void* context, void* data, int size) {
+        auto* bytes = static_cast<uint8_t*>(data);
+        static_cast<std::vector<uint8_t>*>(context)->insert(static_cast<std::vector<uint8_t>*>(context)->end(), bytes,
+                                                            bytes + size);
+    };
+    if (stbi_write_png_to_func(append, &png, pixels.width, pixels.height, 4, rgba.data(), pixels.width * 4) == 0)
+        png.clear();
+    return png;
+}
+
+bool WritePng(const Pixels& pixels, const std::string& path) {
+    std::vector<uint8_t> png = EncodePng(pixels);
+    if (png.empty()) return false;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    return std::fclose(file) == 0 && written;
 }
 
 namespace entry {

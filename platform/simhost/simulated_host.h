@@ -98,6 +98,8 @@ const Pixels* PictureOf(HostObject picture);
 HostObject NewGraphics(int width, int height, uint32_t fillArgb = 0xFFFFFFFF);
 void* DeviceContextOf(HostObject graphics);
 Pixels ReadPixels(HostObject graphics);
+// The pixels as a PNG file's bytes; empty when they cannot be encoded.
+std::vector<uint8_t> EncodePng(const Pixels& pixels);
 bool WritePng(const Pixels& pixels, const std::string& path);
 
 // The bitmaps of the host application's executable (ids 304 to 307): linked

@@ -1,7 +1,5 @@
 #include "demo_sheet.h"
 
-#include <cerrno>
-
 #include "demo.h"
 #include "host_entries.h"
 #include "output_file.h"
@@ -69,12 +67,9 @@ void DemoSheet::FrameAround(const HostRect& r, uint32_t colour) {
 }
 
 std::string DemoSheet::SavePng(const std::string& path) const {
-    simhost::Pixels pixels = simhost::ReadPixels(window_);
-    errno = 0;
-    if (simhost::WritePng(pixels, path)) return "";
-    // The PNG writer opens the file with fopen and gives up there, leaving
-    // fopen's reason in errno.
-    return errno != 0 ? SystemReason(errno) : "the picture could not be made into a PNG";
+    std::vector<uint8_t> png = simhost::EncodePng(simhost::ReadPixels(window_));
+    if (png.empty()) return "the picture could not be made into a PNG";
+    return WriteWholeFile(path, png.data(), png.size());
 }
 
 }  // namespace kivohost
