@@ -58,9 +58,6 @@ std::string Escape(const std::string& text) {
     return escaped;
 }
 
-// The position of the mark that closes what starts at from, or npos.
-size_t Closing(const std::string& text, size_t from, const std::string& mark) { return text.find(mark, from); }
-
 // Inline text as HTML: `code`, **strong**, [text](#anchor); a mark without
 // its closing one stands for itself.
 std::string InlineHtml(const std::string& text) {
@@ -68,15 +65,15 @@ std::string InlineHtml(const std::string& text) {
     size_t i = 0;
     while (i < text.size()) {
         size_t end;
-        if (text[i] == '`' && (end = Closing(text, i + 1, "`")) != std::string::npos) {
+        if (text[i] == '`' && (end = text.find('`', i + 1)) != std::string::npos) {
             html += "<code>" + Escape(text.substr(i + 1, end - i - 1)) + "</code>";
             i = end + 1;
-        } else if (text.compare(i, 2, "**") == 0 && (end = Closing(text, i + 2, "**")) != std::string::npos) {
+        } else if (text.compare(i, 2, "**") == 0 && (end = text.find("**", i + 2)) != std::string::npos) {
             html += "<strong>" + InlineHtml(text.substr(i + 2, end - i - 2)) + "</strong>";
             i = end + 2;
-        } else if (text[i] == '[' && (end = Closing(text, i + 1, "](#")) != std::string::npos &&
-                   Closing(text, end, ")") != std::string::npos) {
-            size_t close = Closing(text, end, ")");
+        } else if (text[i] == '[' && (end = text.find("](#", i + 1)) != std::string::npos &&
+                   text.find(')', end) != std::string::npos) {
+            size_t close = text.find(')', end);
             html += "<a href=\"" + Escape(text.substr(end + 2, close - end - 2)) + "\">" +
                     InlineHtml(text.substr(i + 1, end - i - 1)) + "</a>";
             i = close + 1;
